@@ -1,0 +1,187 @@
+#include "app/application.h"
+
+#include <GLFW/glfw3.h>
+
+#include <sstream>
+
+#include "app/build_switches.h"
+#include "app/diagnostics.h"
+#include "app/frame_timer.h"
+#include "app/window_icon.h"
+#include "platform/display_power.h"
+#include "platform/host_window.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/version.h"
+#include "render/gl_loader.h"
+#include "render/heart_scene.h"
+
+std::int32_t windowWidth = 0;
+std::int32_t windowHeight = 0;
+float windowAspect = 0.0f;
+GLFWApplication* gApplication = nullptr;
+
+void setRenderSize(std::int32_t width, std::int32_t height) {
+    windowWidth = width;
+    windowHeight = height;
+    // A minimised window reports 0 × 0; keep the last ratio rather than divide by zero.
+    if (height > 0) windowAspect = static_cast<float>(width) / static_cast<float>(height);
+}
+
+namespace {
+
+void showDebug(const char* text) {
+    platform::showMessageBox(caption::kDebug, text, platform::MessageIcon::Information);
+}
+
+void onError(int, const char* description) {
+    platform::showMessageBox(caption::kError, description, platform::MessageIcon::Information);
+}
+
+void onWindowSize(GLFWwindow*, int width, int height) {
+    setRenderSize(width, height);
+}
+
+void onKey(GLFWwindow*, int, int, int, int) {
+    if constexpr (buildswitch::kExitOnKey) platform::exitProcess(0);
+}
+
+void onMouseButton(GLFWwindow*, int, int, int) {
+    platform::exitProcess(0);
+}
+
+// Moving the mouse or turning the wheel does not end the screensaver.
+void onCursorPos(GLFWwindow*, double, double) {}
+void onScroll(GLFWwindow*, double, double) {}
+
+}  // namespace
+
+const char* unsupportedContextText(int loaderResult, std::string* storage) {
+    const char* missing = glLoaderFirstMissing();
+    if (loaderResult == 0 && !missing) return nullptr;
+    std::ostringstream text;
+    text << "OpenGL 3.0 or later is required; this system provides OpenGL "
+         << glLoaderVersion.major << "." << glLoaderVersion.minor;
+    if (loaderResult == 0 && missing) text << " without " << missing;
+    text << ".";
+    *storage = text.str();
+    return storage->c_str();
+}
+
+GLFWApplication::GLFWApplication(ScreensaverArgs* arguments) : args(arguments) {
+    startWindowLibrary();
+    applySizeRule();
+    openWindow();
+    loadEntryPoints();
+    setFixedState();
+}
+
+void GLFWApplication::startWindowLibrary() {
+    glfwSetErrorCallback(onError);
+    if (!glfwInit()) showDebug("Failed to initialize GLFW");
+}
+
+void GLFWApplication::applySizeRule() {
+    int width = 0, height = 0;
+    if (args->mode == ScreensaverMode::Preview) {
+        platform::hostClientSize(args->hostWindow, &width, &height);
+    } else if (buildswitch::kSizeFromMonitor && platform::osVersionNumber() >= 60) {
+        if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+            if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+                width = mode->width;
+                height = mode->height;
+            }
+        }
+    } else {
+        width = 800;
+        height = 600;
+    }
+    setRenderSize(width, height);
+}
+
+void GLFWApplication::openWindow() {
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    if constexpr (buildswitch::kRobustnessHint)
+        glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
+    glfwWindowHint(GLFW_SAMPLES, 4);
+    glfwWindowHint(GLFW_STEREO, 0);
+
+    if (args->mode == ScreensaverMode::Preview) {
+        // The preview draws inside the host's window; until the window layer can attach
+        // to it, preview ends on the failure path below.
+        window = nullptr;
+    } else {
+        GLFWmonitor* monitor = buildswitch::kFullScreen ? glfwGetPrimaryMonitor() : nullptr;
+        // A size of zero (no monitor to measure) would only raise a second error.
+        if (windowWidth > 0 && windowHeight > 0)
+            window = glfwCreateWindow(windowWidth, windowHeight, "Vestrelle", monitor, nullptr);
+    }
+    if (!window) {
+        showDebug("Failed to open window");
+        glfwTerminate();
+        platform::exitProcess(0);
+    }
+
+    glfwSetWindowSizeCallback(window, onWindowSize);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetCursorPosCallback(window, onCursorPos);
+    glfwSetScrollCallback(window, onScroll);
+    glfwMakeContextCurrent(window);
+    if constexpr (buildswitch::kWindowIcon) {
+        GLFWimage icon = windowIconImage();
+        glfwSetWindowIcon(window, 1, &icon);
+    }
+    if (args->mode != ScreensaverMode::Preview && buildswitch::kFullScreen)
+        platform::allowDisplayPowerOff(window);
+}
+
+void GLFWApplication::loadEntryPoints() {
+    int result = glLoaderInit();
+    std::string storage;
+    if (const char* text = unsupportedContextText(result, &storage)) {
+        showDebug(text);
+        platform::exitProcess(0);
+    }
+    if constexpr (buildswitch::kShowGLInfo) showGLInfo();
+}
+
+void GLFWApplication::setFixedState() {
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthRange(0.0, 1.0);
+    if constexpr (buildswitch::kMultisample) glEnable(GL_MULTISAMPLE); else glDisable(GL_MULTISAMPLE);
+    if constexpr (buildswitch::kLineSmooth) glEnable(GL_LINE_SMOOTH); else glDisable(GL_LINE_SMOOTH);
+    if constexpr (buildswitch::kPolygonSmooth) glEnable(GL_POLYGON_SMOOTH); else glDisable(GL_POLYGON_SMOOTH);
+    glfwSwapInterval(1);
+    if constexpr (buildswitch::kHiddenCursor) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+}
+
+void GLFWApplication::runMainLoop() {
+    setupScene();
+    bool keepRunning = true;
+    do {
+        renderFrame();
+        if constexpr (buildswitch::kFrameStatsMessage) {
+            const FrameTimer& timer = sceneFrameTimer();
+            showThreeFloats(timer.averageMs(), timer.minMs(), timer.maxMs());
+            platform::exitProcess(0);
+        }
+        glfwSwapBuffers(window);
+        glfwPollEvents();
+        keepRunning = keepRunning && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_RELEASE;
+        keepRunning = keepRunning && glfwWindowShouldClose(window) != 1;
+        if (args->mode == ScreensaverMode::Preview && !platform::isHostEnabled(args->hostWindow))
+            break;
+    } while (keepRunning);
+}
+
+void GLFWApplication::renderFrame() {
+    float t = static_cast<float>(glfwGetTime());
+    drawScene(t);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+// Frame-time statistics in milliseconds, measured with the window library's clock.
+class FrameTimer {
+public:
+    // Records the start of a measurement.
+    void start();
+    // Completes the measurement and updates the statistics.
+    void stop();
+    // Completes a measurement of `startSeconds` to `stopSeconds` (clock values).
+    void record(float startSeconds, float stopSeconds);
+
+    std::int32_t frameCount() const { return frameCount_; }
+    float averageMs() const { return averageMs_; }
+    float minMs() const { return minMs_; }
+    float maxMs() const { return maxMs_; }
+    float lastMs() const { return lastMs_; }
+    float totalMs() const { return totalMs_; }
+
+private:
+    float startTime_ = 0.0f;
+    float stopTime_ = 0.0f;
+    float lastMs_ = 0.0f;
+    float totalMs_ = 0.0f;
+    float averageMs_ = 0.0f;
+    float minMs_ = 1000.0f;
+    float maxMs_ = -1000.0f;
+    std::int32_t frameCount_ = 0;
+};

@@ -1,0 +1,14 @@
+#include <string>
+
+#include "app/screensaver_main.h"
+
+// Rebuilds the command line the way Windows hands it over: the arguments after the
+// program name, separated by blanks.
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return screensaverMain(commandLine.c_str(), nullptr, 0);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+// The mode chosen by the command line.
+enum class ScreensaverMode : std::int32_t {
+    Preview = 0,    // "/p <decimal window handle>"
+    Run = 1,        // "/s"
+    Configure = 2,  // "/c", optionally "/c:<handle>" (read, not used)
+    None = 3,       // no recognised option: runs as Run does
+};
+
+struct ScreensaverArgs {
+    ScreensaverMode mode = ScreensaverMode::None;
+    std::uintptr_t hostWindow = 0;  // the handle read after the option, 0 when none
+};
+
+// The one set of arguments of the process, set by the entry point and never freed.
+extern ScreensaverArgs* gScreensaverArgs;
+
+// Scans `commandLine` (without the program name) for "/p", "/s" and "/c". Every slash
+// with one of those lower-case letters sets the mode; once a mode is set, every slash
+// reads the handle again from three characters after it (strtol rules, base 10).
+ScreensaverArgs parseCommandLine(const char* commandLine);
+
+// True unless another instance holds the guard "K_OPENGL_SCREENSAVER".
+bool isFirstInstance();

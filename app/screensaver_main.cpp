@@ -1,0 +1,18 @@
+#include "app/screensaver_main.h"
+
+#include "app/application.h"
+#include "app/screensaver_args.h"
+
+int screensaverMain(const char* commandLine, void*, int) {
+    gScreensaverArgs = new ScreensaverArgs(parseCommandLine(commandLine));
+    ScreensaverMode mode = gScreensaverArgs->mode;
+    if ((mode == ScreensaverMode::Preview || mode == ScreensaverMode::None) && !isFirstInstance())
+        return 0;
+    if (mode == ScreensaverMode::Configure) {
+        // The About window arrives with its own module; configure mode shows nothing yet.
+        return 0;
+    }
+    gApplication = new GLFWApplication(gScreensaverArgs);
+    gApplication->runMainLoop();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "platform/display_power.h"
+
+namespace platform {
+
+void allowDisplayPowerOff(GLFWwindow*) {}
+
+}  // namespace platform

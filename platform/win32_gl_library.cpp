@@ -1,0 +1,44 @@
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/gl_library.h"
+
+namespace platform {
+
+struct GLLibrary {
+    HMODULE module;
+    PROC(WINAPI* getProcAddress)(LPCSTR);
+};
+
+GLLibrary* openGLLibrary() {
+    char directory[MAX_PATH];
+    UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::string path = std::string(directory, length) + "\\opengl32.dll";
+    HMODULE module = LoadLibraryA(path.c_str());
+    if (!module) return nullptr;
+    static GLLibrary library;
+    library.module = module;
+    library.getProcAddress = reinterpret_cast<PROC(WINAPI*)(LPCSTR)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "wglGetProcAddress")));
+    return &library;
+}
+
+void* lookupGLProc(GLLibrary* library, const char* name) {
+    if (!library) return nullptr;
+    if (library->getProcAddress) {
+        void* proc = reinterpret_cast<void*>(library->getProcAddress(name));
+        std::intptr_t value = reinterpret_cast<std::intptr_t>(proc);
+        // NOTE: some drivers answer 1, 2, 3 or -1 instead of null for unknown names.
+        if (value != 0 && value != 1 && value != 2 && value != 3 && value != -1) return proc;
+    }
+    return reinterpret_cast<void*>(GetProcAddress(library->module, name));
+}
+
+void closeGLLibrary(GLLibrary* library) {
+    if (library) FreeLibrary(library->module);
+}
+
+}  // namespace platform

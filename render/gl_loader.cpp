@@ -1,0 +1,77 @@
+#include "render/gl_loader.h"
+
+#include "platform/gl_library.h"
+
+GLLoaderVersion glLoaderVersion = {0, 0};
+
+namespace {
+
+// The entry points that the program calls unconditionally. (glTexStorage2D is left out:
+// it arrived with 4.2, and textures fall back to glTexImage2D without it.)
+const char* const kCalledEntryPoints[] = {
+    "glGetIntegerv", "glGetString", "glCullFace", "glFrontFace", "glEnable", "glDisable",
+    "glDepthFunc", "glDepthRange", "glBlendFunc",
+    "glCreateProgram", "glCreateShader", "glShaderSource", "glCompileShader",
+    "glGetShaderiv", "glGetShaderInfoLog", "glAttachShader", "glLinkProgram",
+    "glDeleteShader", "glDeleteProgram", "glUseProgram", "glGetUniformLocation",
+    "glGetAttribLocation", "glUniform1i",
+    "glGenTextures", "glDeleteTextures", "glActiveTexture", "glBindTexture",
+    "glTexImage2D", "glTexSubImage2D", "glTexParameteri",
+    "glTexParameterf", "glGenerateMipmap", "glGetFloatv",
+    "glGenBuffers", "glDeleteBuffers", "glBindBuffer", "glBufferData", "glBufferSubData",
+    "glEnableVertexAttribArray", "glVertexAttribPointer",
+    "glUniformMatrix4fv", "glUniform3fv", "glUniform1f", "glDrawElements",
+    "glClear", "glViewport",
+};
+
+void* platformResolve(void* library, const char* name) {
+    return platform::lookupGLProc(static_cast<platform::GLLibrary*>(library), name);
+}
+
+void* slotValue(const char* name) {
+    for (const GLEntryPoint& entry : kGLEntryPoints) {
+        const char* a = entry.name;
+        const char* b = name;
+        while (*a && *a == *b) ++a, ++b;
+        if (*a == *b) return *entry.slot;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int glLoaderInitWith(GLProcResolver resolve, void* context) {
+    glLoaderVersion = {0, 0};
+    for (const GLEntryPoint& entry : kGLEntryPoints) *entry.slot = resolve(context, entry.name);
+
+    if (!glGetIntegerv) return -1;
+    glGetIntegerv(GL_MAJOR_VERSION, &glLoaderVersion.major);
+    glGetIntegerv(GL_MINOR_VERSION, &glLoaderVersion.minor);
+    return glLoaderVersion.major < 3 ? -1 : 0;
+}
+
+int glLoaderInit() {
+    platform::GLLibrary* library = platform::openGLLibrary();
+    int result = glLoaderInitWith(platformResolve, library);
+    platform::closeGLLibrary(library);
+    return result;
+}
+
+int glLoaderIsSupported(int major, int minor) {
+    if (major < 3) return 0;
+    if (glLoaderVersion.major == major) return glLoaderVersion.minor >= minor ? 1 : 0;
+    return glLoaderVersion.major >= major ? 1 : 0;
+}
+
+void* glLoaderGetProcAddress(const char* name) {
+    platform::GLLibrary* library = platform::openGLLibrary();
+    void* proc = platform::lookupGLProc(library, name);
+    platform::closeGLLibrary(library);
+    return proc;
+}
+
+const char* glLoaderFirstMissing() {
+    for (const char* name : kCalledEntryPoints)
+        if (!slotValue(name)) return name;
+    return nullptr;
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package Vestrelle needs to build and test, and fetches the
+# GLFW 3.3.8 source from Debian's source package. Safe to run again: it installs
+# only what is missing and keeps the downloaded source.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  # native build and tests
+  g++ cmake ninja-build pkg-config python3 googletest libbenchmark-dev
+  libgl-dev libgl1-mesa-dri xvfb x11-utils xdotool imagemagick
+  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxft-dev
+  fonts-liberation libpng-dev libtinyobjloader-dev clang libclang-rt-14-dev
+  # Windows cross-build and tests under Wine
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+"$here/tools/fetch_glfw.sh"
