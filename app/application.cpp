@@ -60,8 +60,14 @@ const char* unsupportedContextText(int loaderResult, std::string* storage) {
     const char* missing = glLoaderFirstMissing();
     if (loaderResult == 0 && !missing) return nullptr;
     std::ostringstream text;
-    text << "OpenGL 3.0 or later is required; this system provides OpenGL "
-         << glLoaderVersion.major << "." << glLoaderVersion.minor;
+    text << "OpenGL 3.0 or later is required; this system provides OpenGL ";
+    // Contexts before 3.0 do not answer the numeric version query: their version
+    // string does.
+    const GLubyte* version = glGetString ? glGetString(GL_VERSION) : nullptr;
+    if (version)
+        text << reinterpret_cast<const char*>(version);
+    else
+        text << glLoaderVersion.major << "." << glLoaderVersion.minor;
     if (loaderResult == 0 && missing) text << " without " << missing;
     text << ".";
     *storage = text.str();

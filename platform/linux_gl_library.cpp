@@ -1,7 +1,5 @@
 #include <dlfcn.h>
 
-#include <cstdint>
-
 #include "platform/gl_library.h"
 
 namespace platform {
@@ -22,13 +20,13 @@ GLLibrary* openGLLibrary() {
     return &library;
 }
 
-void* lookupGLProc(GLLibrary* library, const char* name) {
+void* contextProcAddress(GLLibrary* library, const char* name) {
+    if (!library || !library->getProcAddress) return nullptr;
+    return library->getProcAddress(reinterpret_cast<const unsigned char*>(name));
+}
+
+void* libraryProcAddress(GLLibrary* library, const char* name) {
     if (!library) return nullptr;
-    if (library->getProcAddress) {
-        void* proc = library->getProcAddress(reinterpret_cast<const unsigned char*>(name));
-        std::intptr_t value = reinterpret_cast<std::intptr_t>(proc);
-        if (value != 0 && value != 1 && value != 2 && value != 3 && value != -1) return proc;
-    }
     return dlsym(library->module, name);
 }
 

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 
 #include "platform/gl_library.h"
@@ -26,14 +25,13 @@ GLLibrary* openGLLibrary() {
     return &library;
 }
 
-void* lookupGLProc(GLLibrary* library, const char* name) {
+void* contextProcAddress(GLLibrary* library, const char* name) {
+    if (!library || !library->getProcAddress) return nullptr;
+    return reinterpret_cast<void*>(library->getProcAddress(name));
+}
+
+void* libraryProcAddress(GLLibrary* library, const char* name) {
     if (!library) return nullptr;
-    if (library->getProcAddress) {
-        void* proc = reinterpret_cast<void*>(library->getProcAddress(name));
-        std::intptr_t value = reinterpret_cast<std::intptr_t>(proc);
-        // NOTE: some drivers answer 1, 2, 3 or -1 instead of null for unknown names.
-        if (value != 0 && value != 1 && value != 2 && value != 3 && value != -1) return proc;
-    }
     return reinterpret_cast<void*>(GetProcAddress(library->module, name));
 }
 

@@ -1,5 +1,8 @@
 #include "render/gl_loader.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/gl_library.h"
 
 GLLoaderVersion glLoaderVersion = {0, 0};
@@ -24,25 +27,35 @@ const char* const kCalledEntryPoints[] = {
     "glClear", "glViewport",
 };
 
-void* platformResolve(void* library, const char* name) {
-    return platform::lookupGLProc(static_cast<platform::GLLibrary*>(library), name);
+void* contextQuery(void* library, const char* name) {
+    return platform::contextProcAddress(static_cast<platform::GLLibrary*>(library), name);
+}
+
+void* libraryExport(void* library, const char* name) {
+    return platform::libraryProcAddress(static_cast<platform::GLLibrary*>(library), name);
 }
 
 void* slotValue(const char* name) {
-    for (const GLEntryPoint& entry : kGLEntryPoints) {
-        const char* a = entry.name;
-        const char* b = name;
-        while (*a && *a == *b) ++a, ++b;
-        if (*a == *b) return *entry.slot;
-    }
+    for (const GLEntryPoint& entry : kGLEntryPoints)
+        if (std::strcmp(entry.name, name) == 0) return *entry.slot;
     return nullptr;
 }
 
 }  // namespace
 
-int glLoaderInitWith(GLProcResolver resolve, void* context) {
+void* glLoaderResolve(const GLProcSource& source, const char* name) {
+    void* proc = source.contextQuery(source.context, name);
+    std::intptr_t value = reinterpret_cast<std::intptr_t>(proc);
+    // NOTE: some Windows drivers answer 1, 2, 3 or -1 instead of null for names they
+    // do not resolve; calling through those would crash.
+    if (value == 0 || value == 1 || value == 2 || value == 3 || value == -1)
+        proc = source.libraryExport(source.context, name);
+    return proc;
+}
+
+int glLoaderInitFrom(const GLProcSource& source) {
     glLoaderVersion = {0, 0};
-    for (const GLEntryPoint& entry : kGLEntryPoints) *entry.slot = resolve(context, entry.name);
+    for (const GLEntryPoint& entry : kGLEntryPoints) *entry.slot = glLoaderResolve(source, entry.name);
 
     if (!glGetIntegerv) return -1;
     glGetIntegerv(GL_MAJOR_VERSION, &glLoaderVersion.major);
@@ -52,7 +65,7 @@ int glLoaderInitWith(GLProcResolver resolve, void* context) {
 
 int glLoaderInit() {
     platform::GLLibrary* library = platform::openGLLibrary();
-    int result = glLoaderInitWith(platformResolve, library);
+    int result = glLoaderInitFrom(GLProcSource{contextQuery, libraryExport, library});
     platform::closeGLLibrary(library);
     return result;
 }
@@ -65,7 +78,7 @@ int glLoaderIsSupported(int major, int minor) {
 
 void* glLoaderGetProcAddress(const char* name) {
     platform::GLLibrary* library = platform::openGLLibrary();
-    void* proc = platform::lookupGLProc(library, name);
+    void* proc = glLoaderResolve(GLProcSource{contextQuery, libraryExport, library}, name);
     platform::closeGLLibrary(library);
     return proc;
 }

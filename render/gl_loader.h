@@ -10,16 +10,27 @@ struct GLLoaderVersion {
 };
 extern GLLoaderVersion glLoaderVersion;
 
-// Resolves a name to an address, or null; `context` is passed through.
-using GLProcResolver = void* (*)(void* context, const char* name);
+// The two places an entry point is looked up, in order: the current context's
+// proc-address query, then the system OpenGL library's exports. `context` is passed to
+// both.
+struct GLProcSource {
+    void* (*contextQuery)(void* context, const char* name);
+    void* (*libraryExport)(void* context, const char* name);
+    void* context;
+};
+
+// Resolves `name` from `source`: the context query's answer unless it is null or one of
+// the values some drivers return for names they do not know (1, 2, 3, -1); then the
+// library export. Null when neither has it.
+void* glLoaderResolve(const GLProcSource& source, const char* name);
 
 // Fills every slot through the platform's two-step lookup and records the context
 // version. Needs a current context. Returns 0, or -1 when glGetIntegerv is missing or
 // the context is older than 3.0.
 int glLoaderInit();
 
-// glLoaderInit with another resolver (tests use this to stand in for a driver).
-int glLoaderInitWith(GLProcResolver resolve, void* context);
+// glLoaderInit from another source (tests use this to stand in for a driver).
+int glLoaderInitFrom(const GLProcSource& source);
 
 // 1 when version major.minor is available by the recorded version, else 0. Any
 // requested major below 3 is refused.

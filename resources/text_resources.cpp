@@ -4,19 +4,22 @@
 
 #include "platform/resources.h"
 
+int copyTextToMarker(const unsigned char* data, std::size_t size, char* buffer, int capacity) {
+    std::size_t limit = capacity > 0 ? static_cast<std::size_t>(capacity) : 0;
+    if (!data || size < limit) limit = data ? size : 0;
+    int length = 0;
+    while (static_cast<std::size_t>(length) < limit && data[length] != '~') {
+        buffer[length] = static_cast<char>(data[length]);
+        ++length;
+    }
+    std::memset(buffer + length, 0, 4);
+    return length;
+}
+
 int readTextResource(int id, char* buffer, int capacity) {
     platform::ResourceBytes resource;
     bool found = platform::findResource("TEXTFILE", id, &resource);
-    int length = 0;
-    if (found) {
-        std::size_t limit = capacity > 0 ? static_cast<std::size_t>(capacity) : 0;
-        if (resource.size < limit) limit = resource.size;
-        while (static_cast<std::size_t>(length) < limit && resource.data[length] != '~') {
-            buffer[length] = static_cast<char>(resource.data[length]);
-            ++length;
-        }
-    }
-    std::memset(buffer + length, 0, 4);
+    int length = copyTextToMarker(resource.data, resource.size, buffer, capacity);
     return found ? length : -1;
 }
 

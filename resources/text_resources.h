@@ -9,6 +9,9 @@
 // resource.
 int readTextResource(int id, char* buffer, int capacity);
 
+// The copy that readTextResource makes, from `size` bytes at `data` (null for none).
+int copyTextToMarker(const unsigned char* data, std::size_t size, char* buffer, int capacity);
+
 // The whole "TEXTFILE" resource `id`, exactly its size in bytes. False (and an empty
 // text) when there is no such resource.
 bool readModelText(int id, std::string* text);

@@ -1,0 +1,46 @@
+#include "app/frame_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(FrameTimer, StartsEmpty) {
+    FrameTimer timer;
+    EXPECT_EQ(timer.frameCount(), 0);
+    EXPECT_FLOAT_EQ(timer.averageMs(), 0.0f);
+    EXPECT_FLOAT_EQ(timer.minMs(), 1000.0f);
+    EXPECT_FLOAT_EQ(timer.maxMs(), -1000.0f);
+}
+
+struct Case {
+    const char* name;
+    std::vector<float> framesMs;
+    float lastMs, minMs, maxMs, averageMs;
+};
+
+TEST(FrameTimer, Statistics) {
+    const Case cases[] = {
+        {"one frame", {16}, 16, 16, 16, 16},
+        {"two frames", {10, 20}, 20, 10, 20, 15},
+        {"all slower than a second", {1500, 2500}, 2500, 1000, 2500, 2000},
+        {"zero-length frame", {0, 30}, 30, 0, 30, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameTimer timer;
+        float clock = 2.0f;  // seconds since the window library started
+        for (float ms : c.framesMs) {
+            timer.record(clock, clock + ms / 1000.0f);
+            clock += 1.0f;
+        }
+        EXPECT_EQ(timer.frameCount(), static_cast<int>(c.framesMs.size()));
+        EXPECT_NEAR(timer.lastMs(), c.lastMs, 1e-3f);
+        EXPECT_NEAR(timer.minMs(), c.minMs, 1e-3f);
+        EXPECT_NEAR(timer.maxMs(), c.maxMs, 1e-3f);
+        EXPECT_NEAR(timer.averageMs(), c.averageMs, 1e-3f);
+    }
+}
+
+}  // namespace

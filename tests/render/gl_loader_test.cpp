@@ -1,0 +1,177 @@
+#include "render/gl_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/application.h"
+
+namespace {
+
+// A stand-in driver: a context query and a library export table, each a name map.
+struct FakeDriver {
+    std::map<std::string, void*> context;
+    std::map<std::string, void*> library;
+    static void* query(void* self, const char* name) {
+        auto& m = static_cast<FakeDriver*>(self)->context;
+        auto it = m.find(name);
+        return it == m.end() ? nullptr : it->second;
+    }
+    static void* exported(void* self, const char* name) {
+        auto& m = static_cast<FakeDriver*>(self)->library;
+        auto it = m.find(name);
+        return it == m.end() ? nullptr : it->second;
+    }
+    GLProcSource source() { return GLProcSource{query, exported, this}; }
+};
+
+// A context of version gMajor.gMinor; below 3.0 the version enums are rejected and
+// nothing is written, as OpenGL does.
+GLint gMajor = 0, gMinor = 0;
+void VGL_APIENTRY fakeGetIntegerv(GLenum name, GLint* data) {
+    if (gMajor < 3) return;
+    if (name == GL_MAJOR_VERSION) *data = gMajor;
+    if (name == GL_MINOR_VERSION) *data = gMinor;
+}
+
+const GLubyte* VGL_APIENTRY fakeGetString(GLenum name) {
+    static char version[32];
+    if (name != GL_VERSION) return nullptr;
+    std::snprintf(version, sizeof version, "%d.%d Fake", gMajor, gMinor);
+    return reinterpret_cast<const GLubyte*>(version);
+}
+
+void* marker(std::intptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
+
+// A driver that has every entry point in its export table and a version query.
+FakeDriver fullDriver(int major, int minor) {
+    gMajor = major;
+    gMinor = minor;
+    FakeDriver driver;
+    for (const GLEntryPoint& entry : kGLEntryPoints) driver.library[entry.name] = marker(0x1000);
+    driver.library["glGetIntegerv"] = reinterpret_cast<void*>(fakeGetIntegerv);
+    driver.library["glGetString"] = reinterpret_cast<void*>(fakeGetString);
+    return driver;
+}
+
+TEST(GLLoader, TableHoldsTheCoreProfileAndExtensions) {
+    ASSERT_EQ(kGLEntryPointCount, 700);
+    const char* first[] = {"glCullFace", "glFrontFace", "glHint", "glLineWidth"};
+    for (int i = 0; i < 4; ++i) EXPECT_STREQ(kGLEntryPoints[i].name, first[i]);
+    EXPECT_STREQ(kGLEntryPoints[652].name, "glTextureBarrier");
+    EXPECT_STREQ(kGLEntryPoints[653].name, "glGetTextureHandleARB");
+    EXPECT_STREQ(kGLEntryPoints[699].name, "glTexPageCommitmentARB");
+}
+
+TEST(GLLoader, ResolveRejectsDriverSentinels) {
+    struct Case {
+        const char* name;
+        std::intptr_t contextAnswer;
+        std::intptr_t expected;
+    };
+    const Case cases[] = {
+        {"valid context answer is kept", 0x5000, 0x5000},
+        {"null falls back to the export", 0, 0x7000},
+        {"1 is not an address", 1, 0x7000},
+        {"2 is not an address", 2, 0x7000},
+        {"3 is not an address", 3, 0x7000},
+        {"-1 is not an address", -1, 0x7000},
+        {"4 counts as found", 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDriver driver;
+        driver.context["glClear"] = marker(c.contextAnswer);
+        driver.library["glClear"] = marker(0x7000);
+        EXPECT_EQ(glLoaderResolve(driver.source(), "glClear"), marker(c.expected));
+    }
+    FakeDriver empty;
+    EXPECT_EQ(glLoaderResolve(empty.source(), "glClear"), nullptr);
+}
+
+TEST(GLLoader, InitRecordsVersionAndRefusesOldContexts) {
+    struct Case {
+        int major, minor;
+        int result;
+        int recordedMajor, recordedMinor;
+    };
+    const Case cases[] = {
+        {4, 5, 0, 4, 5}, {3, 0, 0, 3, 0}, {2, 1, -1, 0, 0}, {1, 1, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "context " << c.major << "." << c.minor);
+        FakeDriver driver = fullDriver(c.major, c.minor);
+        EXPECT_EQ(glLoaderInitFrom(driver.source()), c.result);
+        EXPECT_EQ(glLoaderVersion.major, c.recordedMajor);
+        EXPECT_EQ(glLoaderVersion.minor, c.recordedMinor);
+    }
+}
+
+TEST(GLLoader, InitWithoutVersionQueryFails) {
+    FakeDriver driver = fullDriver(4, 5);
+    driver.library.erase("glGetIntegerv");
+    EXPECT_EQ(glLoaderInitFrom(driver.source()), -1);
+    EXPECT_EQ(glLoaderVersion.major, 0);
+    EXPECT_EQ(glLoaderVersion.minor, 0);
+    EXPECT_EQ(glGetIntegerv, nullptr);
+}
+
+TEST(GLLoader, MissingExtensionsAreNotAFailure) {
+    FakeDriver driver = fullDriver(3, 0);
+    for (int i = 653; i < 669; ++i) driver.library.erase(kGLEntryPoints[i].name);  // bindless
+    EXPECT_EQ(glLoaderInitFrom(driver.source()), 0);
+    EXPECT_EQ(glGetTextureHandleARB, nullptr);
+    EXPECT_NE(glClear, nullptr);
+    EXPECT_EQ(glLoaderFirstMissing(), nullptr);
+}
+
+TEST(GLLoader, IsSupportedRule) {
+    struct Case {
+        int contextMajor, contextMinor, major, minor, expected;
+    };
+    const Case cases[] = {
+        {4, 5, 2, 1, 0},  // any major below 3 is refused
+        {4, 5, 1, 0, 0},
+        {3, 3, 3, 3, 1}, {3, 3, 3, 2, 1}, {3, 3, 3, 4, 0}, {3, 3, 4, 0, 0},
+        {4, 0, 3, 9, 1},  // majors differ: only majors compared
+        {4, 5, 4, 6, 0}, {4, 5, 4, 5, 1}, {3, 0, 3, 0, 1},
+        {2, 1, 3, 0, 0},  // recorded 0.0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "context " << c.contextMajor << "." << c.contextMinor
+                                        << " asked " << c.major << "." << c.minor);
+        FakeDriver driver = fullDriver(c.contextMajor, c.contextMinor);
+        glLoaderInitFrom(driver.source());
+        EXPECT_EQ(glLoaderIsSupported(c.major, c.minor), c.expected);
+    }
+}
+
+TEST(GLLoader, UnsupportedContextIsReported) {
+    std::string storage;
+    FakeDriver old = fullDriver(2, 1);
+    int result = glLoaderInitFrom(old.source());
+    const char* text = unsupportedContextText(result, &storage);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::strstr(text, "OpenGL 3.0 or later is required"), nullptr) << text;
+    EXPECT_NE(std::strstr(text, "provides OpenGL 2.1 Fake"), nullptr) << text;
+
+    FakeDriver partial = fullDriver(4, 5);
+    partial.library.erase("glDrawElements");
+    result = glLoaderInitFrom(partial.source());
+    text = unsupportedContextText(result, &storage);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::strstr(text, "4.5"), nullptr) << text;
+    EXPECT_NE(std::strstr(text, "glDrawElements"), nullptr) << text;
+
+    FakeDriver good = fullDriver(3, 0);
+    result = glLoaderInitFrom(good.source());
+    EXPECT_EQ(unsupportedContextText(result, &storage), nullptr);
+}
+
+}  // namespace
