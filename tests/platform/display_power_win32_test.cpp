@@ -1,0 +1,53 @@
+// The screensaver must let the display power off: the window library asks Windows to
+// keep it on and swallows the monitor-power command for full-screen windows.
+#include <windows.h>
+
+#define GLFW_EXPOSE_NATIVE_WIN32
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <gtest/gtest.h>
+
+#include "platform/display_power.h"
+#include "platform/win32_display_power.h"
+
+namespace {
+
+int gMonitorPowerSeen = 0;
+LRESULT CALLBACK recordDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MONITORPOWER) ++gMonitorPowerSeen;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(DisplayPower, MonitorPowerReachesTheDefaultProcedure) {
+    ASSERT_TRUE(glfwInit());
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    ASSERT_NE(monitor, nullptr);
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    GLFWwindow* window = glfwCreateWindow(mode->width, mode->height, "power test", monitor, nullptr);
+    ASSERT_NE(window, nullptr);
+    HWND handle = glfwGetWin32Window(window);
+
+    // Full screen, the window library has swallowed the command.
+    platform::gDefaultWindowProc = recordDefault;
+    gMonitorPowerSeen = 0;
+    SendMessageW(handle, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    EXPECT_EQ(gMonitorPowerSeen, 0) << "the command reached the default procedure unaided";
+
+    // Set (again) what the window library asked for, seeing that it had asked for it.
+    EXECUTION_STATE requested = SetThreadExecutionState(ES_CONTINUOUS | ES_DISPLAY_REQUIRED);
+    EXPECT_NE(requested & ES_DISPLAY_REQUIRED, 0u);
+
+    platform::allowDisplayPowerOff(window);
+    SendMessageW(handle, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    EXPECT_EQ(gMonitorPowerSeen, 1);
+
+    // The thread no longer asks for the display to stay on.
+    EXECUTION_STATE previous = SetThreadExecutionState(ES_CONTINUOUS);
+    EXPECT_EQ(previous & ES_DISPLAY_REQUIRED, 0u);
+
+    platform::gDefaultWindowProc = DefWindowProcW;
+    glfwDestroyWindow(window);
+    glfwTerminate();
+}
+
+}  // namespace
