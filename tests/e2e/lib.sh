@@ -1,0 +1,124 @@
+# Shared helpers of the end-to-end checks. Each check is run by ctest as
+#   bash CHECK.sh PATH_TO_EXECUTABLE
+# with VESTRELLE_OS set to linux or win32; Windows executables run under Wine in the
+# project's prefix. Every check needs an X display (DISPLAY, default :99).
+set -u
+exe=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+export DISPLAY=${DISPLAY:-:99}
+os=${VESTRELLE_OS:-linux}
+work=$(mktemp -d)
+failures=0
+started=()
+
+cleanup() {
+    for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
+    # Anything still running from this executable (under Wine, its loader's children).
+    pkill -f "^[^ ]*$(basename "$exe")" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+xdpyinfo >/dev/null 2>&1 || { echo "no X display at $DISPLAY"; exit 1; }
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+pass() {
+    echo "ok: $*"
+}
+
+# Starts the screensaver with ARGS in the background; its output goes to $work/NAME.out.
+# Sets $pid.
+start_saver() {
+    local name=$1; shift
+    if [ "$os" = win32 ]; then
+        "$here/tools/wine_env.sh" wine "$exe" "$@" >"$work/$name.out" 2>&1 &
+    else
+        "$exe" "$@" >"$work/$name.out" 2>&1 &
+    fi
+    pid=$!
+    started+=("$pid")
+}
+
+# Waits up to SECONDS for process PID to end; sets $code to its exit code, or to
+# "running". (Not for command substitution: only this shell can wait for its children.)
+wait_exit() {
+    local p=$1 seconds=$2 i
+    for ((i = 0; i < seconds * 10; i++)); do
+        if ! kill -0 "$p" 2>/dev/null; then
+            wait "$p"; code=$?; return
+        fi
+        sleep 0.1
+    done
+    code=running
+}
+
+# Waits up to SECONDS for a window whose name is exactly NAME; prints its id.
+wait_window() {
+    local name=$1 seconds=$2 i id
+    for ((i = 0; i < seconds * 10; i++)); do
+        id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Expects the message box CAPTION with TEXT (Windows: a real box, found by its caption
+# and dismissed with Return; Linux: "CAPTION: TEXT" on standard error of run NAME).
+expect_box() {
+    local name=$1 caption=$2 text=$3
+    if [ "$os" = win32 ]; then
+        if wait_window "$caption" 15 >/dev/null; then
+            sleep 0.3
+            xdotool key Return
+            pass "box \"$caption\" shown and dismissed"
+        else
+            fail "no box \"$caption\""
+        fi
+    else
+        local i
+        for ((i = 0; i < 100; i++)); do
+            grep -qF "$caption: $text" "$work/$name.out" && break
+            sleep 0.1
+        done
+        if grep -qF "$caption: $text" "$work/$name.out"; then
+            pass "message \"$caption: $text\""
+        else
+            fail "no message \"$caption: $text\"; output: $(cat "$work/$name.out")"
+        fi
+    fi
+}
+
+# Fails (and dismisses) if any message box is on screen that no check expected.
+no_unexpected_boxes() {
+    local caption id
+    for caption in Debug Error Info 'Error!'; do
+        for id in $(xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null); do
+            fail "unexpected box \"$caption\""
+            xdotool key Return
+        done
+    done
+    if [ "$os" = linux ]; then
+        local f
+        for f in "$work"/*.out; do
+            [ -f "$f" ] || continue
+            if grep -qE '^(Debug|Error|Info|Error!): ' "$f" && ! [ -f "$f.expected" ]; then
+                fail "unexpected message in $(basename "$f"): $(head -n 3 "$f")"
+            fi
+        done
+    fi
+}
+
+finish() {
+    no_unexpected_boxes
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures check(s) failed"
+        exit 1
+    fi
+    echo "all checks passed"
+    exit 0
+}
