@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Configures and builds one or both targets: tools/build.sh [native] [windows]
+#   native   build/native:  Linux, GCC, AddressSanitizer and UndefinedBehaviorSanitizer
+#   windows  build/windows: mingw-w64 cross-build, static, Release
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(native windows)
+for target in "${targets[@]}"; do
+  case "$target" in
+    native)
+      cmake -S "$here" -B "$here/build/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DVESTRELLE_SANITIZE=ON >/dev/null ;;
+    windows)
+      cmake -S "$here" -B "$here/build/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_TOOLCHAIN_FILE="$here/cmake/x86_64-w64-mingw32.cmake" >/dev/null ;;
+    *) echo "build: unknown target $target" >&2; exit 2 ;;
+  esac
+  cmake --build "$here/build/$target"
+done

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the Linux screensaver and runs it full screen on the
+# current X display. With no display, it runs on an Xvfb display for a few seconds and
+# leaves a screenshot in build/screenshot.png. Extra arguments go to the screensaver.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/tools/setup.sh"
+"$here/tools/build.sh" native
+saver="$here/build/native/bin/vestrelle"
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+  exec "$saver" "${@:-/s}"
+fi
+
+echo "run: no X display; showing Vestrelle on an Xvfb display instead"
+export DISPLAY=:98
+"$here/tools/xvfb.sh" >/dev/null
+"$saver" "${@:-/s}" &
+pid=$!
+sleep 5
+import -window root "$here/build/screenshot.png"
+kill "$pid" 2>/dev/null || true
+echo "run: screenshot in build/screenshot.png"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds both targets and runs every test: the Linux unit tests
+# (under sanitizers) and end-to-end checks, then the Windows unit tests and end-to-end
+# checks under Wine, all on an Xvfb display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/tools/setup.sh"
+export DISPLAY
+DISPLAY=$("$here/tools/xvfb.sh")
+"$here/tools/build.sh" native windows
+
+status=0
+echo "== Linux tests"
+ctest --test-dir "$here/build/native" --output-on-failure || status=1
+
+echo "== Windows tests under Wine"
+"$here/tools/wine_env.sh" wineserver -p || true  # already running is fine
+"$here/tools/wine_env.sh" wine cmd /c exit >/dev/null 2>&1 || true  # warm up the prefix
+ctest --test-dir "$here/build/windows" --output-on-failure || status=1
+"$here/tools/wine_env.sh" wineserver -k || true
+
+[ $status -eq 0 ] && echo "all tests passed" || echo "some tests failed"
+exit $status
