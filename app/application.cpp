@@ -11,6 +11,7 @@
 #include "platform/display_power.h"
 #include "platform/host_window.h"
 #include "platform/message_box.h"
+#include "platform/preview_window.h"
 #include "platform/process.h"
 #include "platform/version.h"
 #include "render/gl_loader.h"
@@ -42,12 +43,18 @@ void onWindowSize(GLFWwindow*, int width, int height) {
     setRenderSize(width, height);
 }
 
+// In preview the host decides when the preview ends: input never ends it.
+bool isPreview() {
+    return gScreensaverArgs && gScreensaverArgs->mode == ScreensaverMode::Preview;
+}
+
 void onKey(GLFWwindow*, int, int, int, int) {
-    if constexpr (buildswitch::kExitOnKey) platform::exitProcess(0);
+    if constexpr (buildswitch::kExitOnKey)
+        if (!isPreview()) platform::exitProcess(0);
 }
 
 void onMouseButton(GLFWwindow*, int, int, int) {
-    platform::exitProcess(0);
+    if (!isPreview()) platform::exitProcess(0);
 }
 
 // Moving the mouse or turning the wheel does not end the screensaver.
@@ -114,9 +121,7 @@ void GLFWApplication::openWindow() {
     glfwWindowHint(GLFW_STEREO, 0);
 
     if (args->mode == ScreensaverMode::Preview) {
-        // The preview draws inside the host's window; until the window layer can attach
-        // to it, preview ends on the failure path below.
-        window = nullptr;
+        window = platform::openPreviewWindow(args->hostWindow);
     } else {
         GLFWmonitor* monitor = buildswitch::kFullScreen ? glfwGetPrimaryMonitor() : nullptr;
         // A size of zero (no monitor to measure) would only raise a second error.

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/host_window.h"
+
+struct GLFWwindow;
+
+namespace platform {
+
+// Opens the window the preview draws in: a child window of our own covering the
+// client area of `host` (a window of another process can be neither subclassed nor
+// given a pixel format), wrapped by the window library with a context made from the
+// current hints. Returns null when `host` is not a window or the context fails; the
+// window library has then reported why. The host window itself is never modified.
+GLFWwindow* openPreviewWindow(NativeWindow host);
+
+}  // namespace platform
