@@ -12,9 +12,16 @@ failures=0
 started=()
 
 cleanup() {
+    local pattern="^[^ ]*$(basename "$exe")" i
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
     # Anything still running from this executable (under Wine, its loader's children).
-    pkill -f "^[^ ]*$(basename "$exe")" 2>/dev/null
+    pkill -f "$pattern" 2>/dev/null
+    # The next check must not meet this one's instance guard: wait until all are gone.
+    for ((i = 0; i < 50; i++)); do
+        pgrep -f "$pattern" >/dev/null || break
+        sleep 0.1
+    done
+    pkill -9 -f "$pattern" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
