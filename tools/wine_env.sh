@@ -4,7 +4,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${VESTRELLE_WINEPREFIX:-$here/build/wine}"
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# winedbg is kept from starting: a crash ends the program instead of waiting on a debugger.
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export DISPLAY="${DISPLAY:-:99}"
 if [ ! -f "$WINEPREFIX/.vestrelle-ready" ]; then
   mkdir -p "$WINEPREFIX"
