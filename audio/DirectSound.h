@@ -26,7 +26,8 @@ public:
 
     // Loads the "WAVE" resource `name` (a name or MAKEINTRESOURCE id) of the executable;
     // `ownerWindow` points to the window for the device's cooperative level. True when
-    // the sound is ready to play. The resource's size bounds the parse.
+    // the sound is ready to play. The resource's size bounds the parse; a missing
+    // resource leaves the player as it was.
     bool Load(LPCSTR name, HWND* ownerWindow);
 
     // Loads the RIFF/WAVE image at `riff`, which must outlive the player; `imageSize` is
