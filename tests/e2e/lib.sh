@@ -12,16 +12,16 @@ failures=0
 started=()
 
 cleanup() {
-    local pattern="^[^ ]*$(basename "$exe")" i
+    local i alive
     for pid in "${started[@]}"; do kill "$pid" 2>/dev/null; done
-    # Anything still running from this executable (under Wine, its loader's children).
-    pkill -f "$pattern" 2>/dev/null
     # The next check must not meet this one's instance guard: wait until all are gone.
     for ((i = 0; i < 50; i++)); do
-        pgrep -f "$pattern" >/dev/null || break
+        alive=0
+        for pid in "${started[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+        [ $alive = 0 ] && break
         sleep 0.1
     done
-    pkill -9 -f "$pattern" 2>/dev/null
+    for pid in "${started[@]}"; do kill -9 "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -128,4 +128,30 @@ finish() {
     fi
     echo "all checks passed"
     exit 0
+}
+
+# Takes a screenshot of the whole screen into FILE.
+screenshot() {
+    import -window root "$1"
+}
+
+# Prints "R G B" for each pixel of the W x H rectangle at (X, Y) of image FILE.
+pixels_of() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+        sed -n '2,$s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'
+}
+
+# Prints "R G B" of pixel (X, Y) of image FILE.
+pixel() {
+    pixels_of "$1" "$2" "$3" 1 1
+}
+
+# Counts the pixels of the W x H rectangle at (X, Y) of image FILE that are of the
+# kind KIND: dark, blue or background (the About window's light green).
+count_pixels() {
+    pixels_of "$1" "$2" "$3" "$4" "$5" | awk -v kind="$6" '
+        kind == "dark" && $1 < 90 && $2 < 90 && $3 < 90 {n++}
+        kind == "blue" && $3 > 150 && $1 < 110 && $2 < 160 {n++}
+        kind == "background" && $1 == 177 && $2 == 232 && $3 == 179 {n++}
+        END {print n + 0}'
 }
