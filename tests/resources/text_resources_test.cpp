@@ -48,3 +48,32 @@ TEST(TextResources, MissingResource) {
 }
 
 }  // namespace
+
+namespace {
+
+// The background rectangle's model text holds no marker and no terminating zero: it is
+// read by the resource's size, to its last byte.
+TEST(TextResources, ModelTextIsReadBySize) {
+    std::string obj, mtl;
+    ASSERT_TRUE(readModelText(141, &obj));
+    EXPECT_EQ(obj.size(), 553u);
+    EXPECT_EQ(obj.compare(obj.size() - 2, 2, "\r\n"), 0);
+    EXPECT_NE(obj.find("mtllib rectangle_object.mtl"), std::string::npos);
+    ASSERT_TRUE(readModelText(140, &mtl));
+    EXPECT_EQ(mtl.size(), 242u);
+
+    // Without a marker, the shader reader stops at the resource's end, not beyond it.
+    static char buffer[16388];
+    std::memset(buffer, 'x', sizeof buffer);
+    ASSERT_EQ(readTextResource(141, buffer, 16384), 553);
+    EXPECT_EQ(std::string(buffer, 553), obj);
+    EXPECT_EQ(buffer[553], '\0');
+
+    // In place: as long as the caller's count fits the resource, and not beyond.
+    const unsigned char* bytes = resourceBytes(141, 553);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 553), obj);
+    EXPECT_EQ(resourceBytes(141, 554), nullptr);
+}
+
+}  // namespace
