@@ -1,6 +1,7 @@
 #include "objl/model_importer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -80,11 +81,12 @@ void readNumbers(std::string_view rest, float* values, int count, const char* ke
     }
 }
 
-void buildFaceInto(const std::vector<Vector3>& positionList,
-                   const std::vector<Vector2>& texCoordList,
-                   const std::vector<Vector3>& normalList, std::string_view line,
-                   std::vector<Vertex>* face) {
-    face->clear();
+// Appends the vertices of the face on `line` to `out`; returns how many.
+std::size_t buildFaceInto(const std::vector<Vector3>& positionList,
+                          const std::vector<Vector2>& texCoordList,
+                          const std::vector<Vector3>& normalList, std::string_view line,
+                          std::vector<Vertex>* out) {
+    const std::size_t first = out->size();
     bool noNormal = false;
     // One vertex value serves every corner: a field that a corner's form does not set
     // keeps the previous corner's value.
@@ -122,36 +124,40 @@ void buildFaceInto(const std::vector<Vector3>& positionList,
             }
             vertex.normal = normalList[resolveIndex(toInt(parts[2]), normalList.size(), "normal")];
         }
-        face->push_back(vertex);
+        out->push_back(vertex);
     }
+    const std::size_t count = out->size() - first;
     // The generated normal needs three corners; a shorter face keeps what it has.
-    if (noNormal && face->size() >= 3) {
-        const Vector3 normal =
-            cross((*face)[0].pos - (*face)[1].pos, (*face)[2].pos - (*face)[1].pos);
-        for (Vertex& v : *face) v.normal = normal;
+    if (noNormal && count >= 3) {
+        Vertex* face = out->data() + first;
+        const Vector3 normal = cross(face[0].pos - face[1].pos, face[2].pos - face[1].pos);
+        for (std::size_t i = 0; i < count; ++i) face[i].normal = normal;
     }
+    return count;
 }
 
 // Appends the triangle of input corners a, b and c in ascending corner order, which
-// keeps the face's winding (the working list is always in input order).
-void emitTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+// keeps the face's winding (the working list is always in input order), each raised by
+// `base`.
+void emitTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t base,
                   std::vector<std::uint32_t>* out) {
     if (a > b) std::swap(a, b);
     if (b > c) std::swap(b, c);
     if (a > b) std::swap(a, b);
-    out->push_back(a);
-    out->push_back(b);
-    out->push_back(c);
+    out->push_back(base + a);
+    out->push_back(base + b);
+    out->push_back(base + c);
 }
 
-void triangulateInto(const std::vector<Vertex>& face, std::vector<std::uint32_t>* work,
-                     std::vector<std::uint32_t>* out) {
-    const std::size_t n = face.size();
+// Appends the triangles of the n corners at `face` to `out`, as corner numbers raised
+// by `base`; `work` is scratch space.
+void triangulateInto(const Vertex* face, std::size_t n, std::uint32_t base,
+                     std::vector<std::uint32_t>* work, std::vector<std::uint32_t>* out) {
     if (n < 3) return;
     if (n == 3) {
-        out->push_back(0);
-        out->push_back(1);
-        out->push_back(2);
+        out->push_back(base);
+        out->push_back(base + 1);
+        out->push_back(base + 2);
         return;
     }
     // The corners not yet cut off, as input positions, always in input order.
@@ -168,8 +174,8 @@ void triangulateInto(const std::vector<Vertex>& face, std::vector<std::uint32_t>
         // Four corners left: cut along the diagonal from the second to the fourth,
         // untested.
         if (size == 4) {
-            emitTriangle(cur, prev, next, out);
-            emitTriangle(prev, next, (*work)[2], out);
+            emitTriangle(cur, prev, next, base, out);
+            emitTriangle(prev, next, (*work)[2], base, out);
             work->clear();
             return;
         }
@@ -183,9 +189,9 @@ void triangulateInto(const std::vector<Vertex>& face, std::vector<std::uint32_t>
             continue;
         }
         bool blocked = false;
-        for (const Vertex& other : face) {
-            if (pointInTriangle(other.pos, p, c, q) && other.pos != p && other.pos != c &&
-                other.pos != q) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const Vector3& other = face[k].pos;
+            if (pointInTriangle(other, p, c, q) && other != p && other != c && other != q) {
                 blocked = true;
                 break;
             }
@@ -194,13 +200,13 @@ void triangulateInto(const std::vector<Vertex>& face, std::vector<std::uint32_t>
             ++i;
             continue;
         }
-        emitTriangle(cur, prev, next, out);
+        emitTriangle(cur, prev, next, base, out);
         work->erase(work->begin() + static_cast<std::ptrdiff_t>(i));
         i = 0;
     }
     // No ear can be cut from what is left: a fan keeps the face's area.
     for (std::size_t k = 1; k + 1 < work->size(); ++k)
-        emitTriangle((*work)[0], (*work)[k], (*work)[k + 1], out);
+        emitTriangle((*work)[0], (*work)[k], (*work)[k + 1], base, out);
 }
 
 // The state of one importModel run.
@@ -209,6 +215,9 @@ public:
     ObjReader(ModelImporter* importer, std::ostream* progress, std::string_view mtlText)
         : importer_(*importer), progress_(progress), mtlText_(mtlText) {}
 
+    // Sizes the lists for `text` before it is read, so that none of them is copied
+    // while it grows and no more memory is touched than the model needs.
+    void reserveFor(std::string_view text);
     void readLine(std::string_view line);
     void finish();
 
@@ -217,6 +226,9 @@ private:
     void readGroup(std::string_view line, std::string_view keyword);
     void readFace(std::string_view line);
     void closeMesh(std::string name);
+    std::size_t pendingVertexCount() const { return importer_.allVertices.size() - meshFirstVertex_; }
+    std::size_t pendingIndexCount() const { return importer_.allIndices.size() - meshFirstIndex_; }
+    bool hasPendingMesh() const { return pendingIndexCount() != 0 && pendingVertexCount() != 0; }
     std::string uniqueSuffixedName(const std::string& base);
 
     ModelImporter& importer_;
@@ -226,8 +238,10 @@ private:
     std::vector<Vector3> positionList_;
     std::vector<Vector2> texCoordList_;
     std::vector<Vector3> normalList_;
-    std::vector<Vertex> pendingVertices_;
-    std::vector<std::uint32_t> pendingIndices_;
+    // The mesh being gathered is the tail of allVertices and allIndices from these
+    // positions on (its indices there are raised by meshFirstVertex_).
+    std::size_t meshFirstVertex_ = 0;
+    std::size_t meshFirstIndex_ = 0;
     std::string currentName_;
     std::vector<std::string> materialNames_;
     bool objectStarted_ = false;
@@ -235,17 +249,46 @@ private:
 
     std::unordered_set<std::string> meshNames_;
     std::unordered_map<std::string, int> nextSuffix_;
-    std::vector<Vertex> face_;
-    std::vector<std::uint32_t> triangles_;
     std::vector<std::uint32_t> work_;
 };
+
+void ObjReader::reserveFor(std::string_view text) {
+    std::size_t positions = 0, texCoords = 0, normals = 0, corners = 0, indices = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (!eol) eol = end;
+        while (p < eol && (*p == ' ' || *p == '\t')) ++p;
+        if (eol - p >= 2) {
+            const char second = p[1];
+            if (p[0] == 'v') {
+                if (second == ' ' || second == '\t') ++positions;
+                else if (second == 't') ++texCoords;
+                else if (second == 'n') ++normals;
+            } else if (p[0] == 'f' && (second == ' ' || second == '\t')) {
+                // Every corner follows a space: an upper bound that is exact for
+                // ordinary lines.
+                const auto spaces = static_cast<std::size_t>(std::count(p + 1, eol, ' '));
+                corners += spaces;
+                if (spaces > 2) indices += 3 * (spaces - 2);
+            }
+        }
+        p = eol + 1;
+    }
+    positionList_.reserve(positions);
+    texCoordList_.reserve(texCoords);
+    normalList_.reserve(normals);
+    importer_.allVertices.reserve(corners);
+    importer_.allIndices.reserve(indices);
+}
 
 void ObjReader::writeProgress() {
     if (!progress_) return;
     std::ostream& out = *progress_;
     out << "\r- " << currentName_ << "\t| vertices > " << positionList_.size()
         << "\t| texcoords > " << texCoordList_.size() << "\t| normals > " << normalList_.size()
-        << "\t| triangles > " << pendingVertices_.size() / 3;
+        << "\t| triangles > " << pendingVertexCount() / 3;
     if (!materialNames_.empty()) out << "\t| material: " << materialNames_.back();
 }
 
@@ -263,8 +306,7 @@ void ObjReader::readLine(std::string_view line) {
     if (keyword.size() > 2) {
         if (keyword == "usemtl") {
             materialNames_.emplace_back(restView(line));
-            if (!pendingIndices_.empty() && !pendingVertices_.empty())
-                closeMesh(uniqueSuffixedName(currentName_));
+            if (hasPendingMesh()) closeMesh(uniqueSuffixedName(currentName_));
             progressCounter_ = 0;
         } else if (keyword == "mtllib") {
             importer_.importMaterialsText(mtlText_);
@@ -293,7 +335,7 @@ void ObjReader::readGroup(std::string_view line, std::string_view keyword) {
     if (!objectStarted_) {
         objectStarted_ = true;
         currentName_ = named ? std::string(restView(line)) : std::string("unnamed");
-    } else if (!pendingIndices_.empty() && !pendingVertices_.empty()) {
+    } else if (hasPendingMesh()) {
         closeMesh(currentName_);
         currentName_ = std::string(restView(line));
     } else {
@@ -304,27 +346,29 @@ void ObjReader::readGroup(std::string_view line, std::string_view keyword) {
 }
 
 void ObjReader::readFace(std::string_view line) {
-    buildFaceInto(positionList_, texCoordList_, normalList_, line, &face_);
-    pendingVertices_.insert(pendingVertices_.end(), face_.begin(), face_.end());
-    importer_.allVertices.insert(importer_.allVertices.end(), face_.begin(), face_.end());
-    triangles_.clear();
-    triangulateInto(face_, &work_, &triangles_);
-    // The face's first vertex in each list.
-    const auto pendingBase = static_cast<std::uint32_t>(pendingVertices_.size() - face_.size());
-    const auto allBase = static_cast<std::uint32_t>(importer_.allVertices.size() - face_.size());
-    for (std::uint32_t t : triangles_) {
-        pendingIndices_.push_back(pendingBase + t);
-        importer_.allIndices.push_back(allBase + t);
-    }
+    std::vector<Vertex>& all = importer_.allVertices;
+    const std::size_t count = buildFaceInto(positionList_, texCoordList_, normalList_, line, &all);
+    // The face's corners are the last `count` vertices; its triangles go straight into
+    // allIndices, and the mesh's own indices are derived from them when it is closed.
+    const std::size_t first = all.size() - count;
+    triangulateInto(all.data() + first, count, static_cast<std::uint32_t>(first), &work_,
+                    &importer_.allIndices);
 }
 
 void ObjReader::closeMesh(std::string name) {
-    Mesh mesh(std::move(pendingVertices_), std::move(pendingIndices_));
+    const std::vector<Vertex>& all = importer_.allVertices;
+    const std::vector<std::uint32_t>& allIndices = importer_.allIndices;
+    Mesh mesh;
+    mesh.vertices.assign(all.begin() + static_cast<std::ptrdiff_t>(meshFirstVertex_), all.end());
+    mesh.indices.reserve(pendingIndexCount());
+    const auto offset = static_cast<std::uint32_t>(meshFirstVertex_);
+    for (std::size_t i = meshFirstIndex_; i < allIndices.size(); ++i)
+        mesh.indices.push_back(allIndices[i] - offset);
     mesh.name = std::move(name);
     meshNames_.insert(mesh.name);
     importer_.meshes.push_back(std::move(mesh));
-    pendingVertices_.clear();
-    pendingIndices_.clear();
+    meshFirstVertex_ = all.size();
+    meshFirstIndex_ = allIndices.size();
 }
 
 // `base` followed by "_" and the smallest number from 2 up that no mesh name has yet.
@@ -339,7 +383,7 @@ std::string ObjReader::uniqueSuffixedName(const std::string& base) {
 
 void ObjReader::finish() {
     if (progress_) *progress_ << '\n';
-    if (!pendingIndices_.empty() && !pendingVertices_.empty()) closeMesh(currentName_);
+    if (hasPendingMesh()) closeMesh(currentName_);
 
     // The i-th "usemtl" name gives its material to the i-th mesh; names beyond the last
     // mesh are not applied. The first material of a name wins.
@@ -372,8 +416,8 @@ bool ModelImporter::importModelText(std::string_view objText, std::string_view m
     meshes.clear();
     allVertices.clear();
     allIndices.clear();
-
     ObjReader reader(this, progress_, mtlText);
+    reader.reserveFor(objText);
     LineReader lines(objText);
     std::string scratch;
     std::string_view line;
@@ -402,7 +446,7 @@ std::vector<Vertex> buildFaceVertices(const std::vector<Vector3>& positionList,
 std::vector<std::uint32_t> triangulateFace(const std::vector<Vertex>& faceVertices) {
     std::vector<std::uint32_t> work;
     std::vector<std::uint32_t> triangles;
-    triangulateInto(faceVertices, &work, &triangles);
+    triangulateInto(faceVertices.data(), faceVertices.size(), 0, &work, &triangles);
     return triangles;
 }
 
