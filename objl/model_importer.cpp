@@ -267,11 +267,12 @@ void ObjReader::reserveFor(std::string_view text) {
                 else if (second == 't') ++texCoords;
                 else if (second == 'n') ++normals;
             } else if (p[0] == 'f' && (second == ' ' || second == '\t')) {
-                // Every corner follows a space: an upper bound that is exact for
-                // ordinary lines.
-                const auto spaces = static_cast<std::size_t>(std::count(p + 1, eol, ' '));
-                corners += spaces;
-                if (spaces > 2) indices += 3 * (spaces - 2);
+                // Every corner starts after a space: exact for ordinary lines, and
+                // never more than half the line however it is spaced.
+                std::size_t starts = 0;
+                for (const char* c = p + 1; c + 1 < eol; ++c) starts += (c[0] == ' ' && c[1] != ' ');
+                corners += starts;
+                if (starts > 2) indices += 3 * (starts - 2);
             }
         }
         p = eol + 1;
