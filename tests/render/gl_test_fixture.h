@@ -1,0 +1,101 @@
+#pragma once
+// Tests that need OpenGL: a hidden window with the screensaver's context request
+// (3.0, not core), shared by the tests of a suite, on the X display (llvmpipe).
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/message_box.h"
+#include "render/gl_loader.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// The driver keeps strings it allocates when a context first becomes current until the
+// library is unloaded; its frames have no frame pointers, so a suppression by name
+// cannot always see them. Allocations made while this object lives are not leaks.
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocations() { __lsan_disable(); }
+    ~DriverAllocations() { __lsan_enable(); }
+#endif
+};
+
+// Creates a hidden window with the screensaver's context request and makes its context
+// current; null when there is no display.
+inline GLFWwindow* createHiddenGLWindow(int width, int height) {
+    DriverAllocations ignore;
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    GLFWwindow* window = glfwCreateWindow(width, height, "gl test", nullptr, nullptr);
+    if (window) glfwMakeContextCurrent(window);
+    return window;
+}
+
+class GLTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!glfwInit()) return;
+        window_ = createHiddenGLWindow(64, 64);
+    }
+
+    static void TearDownTestSuite() {
+        if (window_) glfwDestroyWindow(window_);
+        window_ = nullptr;
+        glfwTerminate();
+    }
+
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "no OpenGL context on the display";
+        glfwMakeContextCurrent(window_);
+        // Other tests put stand-ins into the entry-point table: load it afresh.
+        ASSERT_EQ(glLoaderInit(), 0);
+        realGenerateMipmap() = vgl_glGenerateMipmap;
+        vgl_glGenerateMipmap = generateMipmapKeepingDriverAllocations;
+        messages().clear();
+        platform::setMessageSink(recordMessage);
+    }
+
+    void TearDown() override { platform::setMessageSink(nullptr); }
+
+    // Every message box shown during the test, as "caption: text".
+    static std::vector<std::string>& messages() {
+        static std::vector<std::string> list;
+        return list;
+    }
+
+    inline static GLFWwindow* window_ = nullptr;
+
+private:
+    // The driver's mipmap generation keeps objects of its own past the context.
+    static PFNGLGENERATEMIPMAPPROC& realGenerateMipmap() {
+        static PFNGLGENERATEMIPMAPPROC proc = nullptr;
+        return proc;
+    }
+    static void VGL_APIENTRY generateMipmapKeepingDriverAllocations(GLenum target) {
+        DriverAllocations ignore;
+        realGenerateMipmap()(target);
+    }
+
+    static void recordMessage(const char* caption, const char* text, platform::MessageIcon) {
+        messages().push_back(std::string(caption) + ": " + text);
+    }
+};
+
+// Replaces one entry-point slot for the life of the object, then puts it back.
+template <typename Proc>
+class SlotWrap {
+public:
+    SlotWrap(Proc* slot, Proc replacement) : slot_(slot), original_(*slot) { *slot = replacement; }
+    ~SlotWrap() { *slot_ = original_; }
+    Proc original() const { return original_; }
+
+private:
+    Proc* slot_;
+    Proc original_;
+};
