@@ -1,20 +1,101 @@
 #include "render/heart_scene.h"
 
+#include <cmath>
+
+#include "app/application.h"
 #include "app/frame_timer.h"
+#include "render/camera.h"
+#include "render/drawable.h"
+#include "render/gl_loader.h"
+#include "render/program.h"
+#include "render/scene_info.h"
+#include "render/texture.h"
 
 namespace {
+
+const char* const kHeartProgram = "BigHeartProgram";
+const char* const kBackgroundProgram = "BackgroundProgram";
+
+constexpr float kFieldOfView = 50.0f;
+constexpr float kNear = 0.1f;
+constexpr float kFar = 1000.0f;
+const Vector3f kLightPosition(50.0f, 80.0f, 80.0f);
+constexpr int kHeartVertices = 15984;
+constexpr int kHeartIndices = 15984;
+constexpr int kTextureSize = 512;
+
+// The scene's objects live until the process ends.
 FrameTimer* gFrameTimer = nullptr;
+GLFWProgramRegistry* gRegistry = nullptr;
+GLFWSceneInfo* gSceneInfo = nullptr;
+GLFWCamera* gCamera = nullptr;
+GLFWTexture* gTextureA = nullptr;
+GLFWTexture* gTextureB = nullptr;
+GLFWDrawableSky* gBackground = nullptr;
+GLFWDrawableMesh* gHearts[2] = {nullptr, nullptr};
+
+const Vector3f kAxisX(1.0f, 0.0f, 0.0f);
+const Vector3f kAxisY(0.0f, 1.0f, 0.0f);
+const Vector3f kAxisZ(0.0f, 0.0f, 1.0f);
+
+// A heart at (x, 0, z), turned 90 degrees about Y to show its broad side, swaying
+// about its own axes; `sign` -1 sways the other way.
+Matrix4f heartMatrix(float x, float z, float sign, float s2, float s18) {
+    return ((translate(x, 0.0f, z) * rotate(0.0f + sign * 6.0f * s2, kAxisX)) *
+            rotate(0.0f + sign * 8.0f * s18, kAxisZ)) *
+           rotate(90.0f + sign * 10.0f * s2, kAxisY);
+}
+
 }  // namespace
 
 void setupScene() {
     gFrameTimer = new FrameTimer();
+    gRegistry = new GLFWProgramRegistry();
+    gSceneInfo = new GLFWSceneInfo(0.0f);
+    gCamera = new GLFWCamera(0.0f, 0.0f, 100.0f);
+    gCamera->pitch(1.0f);
+    gCamera->buildView(0);
+    // Nothing samples these two: their bitmaps are not among the resources.
+    gTextureA = new GLFWTexture(167, kTextureSize);
+    gTextureB = new GLFWTexture(168, kTextureSize);
+    gRegistry->addProgram(kHeartProgram, 181, 182);
+    gRegistry->addProgram(kBackgroundProgram, 137, 136);
+    gBackground = new GLFWDrawableSky(gSceneInfo, gCamera, gRegistry, kBackgroundProgram, 141, 140, 100.0f);
+    gBackground->init();
+    for (GLFWDrawableMesh*& heart : gHearts) {
+        heart = new GLFWDrawableMesh(gSceneInfo, gCamera, gRegistry, kHeartProgram, 183, kHeartVertices,
+                                     184, kHeartIndices);
+        heart->init();
+    }
 }
 
-void drawScene(float) {
+void drawScene(float t) {
     gFrameTimer->start();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, windowWidth, windowHeight);
+    gCamera->setProjection(perspective(kFieldOfView, windowAspect, kNear, kFar));
+    gSceneInfo->setViewportSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    gSceneInfo->setLightPosition(kLightPosition);
+    gCamera->setViewIndex(0);
+
+    gBackground->setModelMatrix(translate(0.0f, 0.0f, -100.0f));
+    gBackground->draw();
+
+    // Products in single precision, sines in double rounded to float.
+    const float s2 = static_cast<float>(std::sin(static_cast<double>(2.0f * t)));
+    const float s18 = static_cast<float>(std::sin(static_cast<double>(1.8f * t)));
+    gHearts[0]->setModelMatrix(heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18));
+    gHearts[0]->draw();
+    gHearts[1]->setModelMatrix(heartMatrix(15.0f, -15.0f, -1.0f, s2, s18));
+    gHearts[1]->draw();
     gFrameTimer->stop();
+    // The frame-statistics message, when switched on, follows in the main loop.
 }
 
 const FrameTimer& sceneFrameTimer() {
     return *gFrameTimer;
+}
+
+GLFWSceneInfo& sceneInfo() {
+    return *gSceneInfo;
 }

@@ -1,0 +1,87 @@
+#pragma once
+#include "render/math.h"
+
+class GLFWCamera;
+class GLFWProgramRegistry;
+class GLFWSceneInfo;
+class GLFWVertexBuffer;
+class InterleavedGeometry;
+
+// One indexed triangle mesh drawn with one named program. It owns its geometry and its
+// vertex buffer; scene info, camera and registry are the scene's.
+class GLFWDrawableObject {
+public:
+    // Model-backed: imports the OBJ resource `modelId` with the MTL resource
+    // `materialId` at `scale` (a model that cannot be imported ends the process).
+    GLFWDrawableObject(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
+                       const char* programName, int modelId, int materialId, float scale);
+    // Cache-backed: views `vertexCount` records of resource `vertexId` and `indexCount`
+    // indices of resource `indexId` in place.
+    GLFWDrawableObject(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
+                       const char* programName, int vertexId, int vertexCount, int indexId,
+                       int indexCount);
+    // Destroys the geometry, then the vertex buffer.
+    virtual ~GLFWDrawableObject();
+    GLFWDrawableObject(const GLFWDrawableObject&) = delete;
+    GLFWDrawableObject& operator=(const GLFWDrawableObject&) = delete;
+
+    // Object space to world space for the next draws.
+    void setModelMatrix(Matrix4f model) { model_ = model; }
+    // Registers the attributes and uploads the buffers; once, before the first draw.
+    void init();
+    // Program, matrices, the subclass's uniforms, buffers, one indexed draw.
+    void draw();
+    // Uploads "model_world" = M, "world_projection" = P x V, "model_projection" =
+    // P x V x M to the current program.
+    void setMatrixUniforms();
+    // Writes the geometry as the two mesh-cache files in the current directory.
+    bool saveCache() const;
+
+    const InterleavedGeometry* geometry() const { return geometry_; }
+    GLFWVertexBuffer* vertexBuffer() const { return vertexBuffer_; }
+
+protected:
+    // Registers the drawable's vertex attributes with its vertex buffer.
+    virtual void declareAttributes() = 0;
+    // Uploads the drawable's own uniforms to the current program.
+    virtual void setUniforms() = 0;
+    // Runs right after the program is made current.
+    virtual void prepareDraw() = 0;
+
+    GLFWSceneInfo* sceneInfo_;
+    GLFWProgramRegistry* registry_;
+    InterleavedGeometry* geometry_;
+    GLFWVertexBuffer* vertexBuffer_ = nullptr;
+    GLFWCamera* camera_;
+    const char* programName_;
+    Matrix4f model_;
+
+private:
+    void setUpVertexBuffer();
+};
+
+// The lit heart, from the mesh cache: all eight attributes of the record, and the light
+// position as "light_pos".
+class GLFWDrawableMesh : public GLFWDrawableObject {
+public:
+    GLFWDrawableMesh(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
+                     const char* programName, int vertexId, int vertexCount, int indexId, int indexCount);
+
+protected:
+    void declareAttributes() override;
+    void setUniforms() override;
+    void prepareDraw() override {}
+};
+
+// The background rectangle, from a model: position, texture coordinate and normal, and
+// the uniforms "iTime", "viewportWidth", "viewportHeight" of the background shader.
+class GLFWDrawableSky : public GLFWDrawableObject {
+public:
+    GLFWDrawableSky(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
+                    const char* programName, int modelId, int materialId, float scale);
+
+protected:
+    void declareAttributes() override;
+    void setUniforms() override;
+    void prepareDraw() override {}
+};
