@@ -16,6 +16,7 @@
 #include "platform/version.h"
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
+#include "render/scene_info.h"
 
 std::int32_t windowWidth = 0;
 std::int32_t windowHeight = 0;
@@ -194,5 +195,6 @@ void GLFWApplication::runMainLoop() {
 
 void GLFWApplication::renderFrame() {
     float t = static_cast<float>(glfwGetTime());
+    sceneInfo().setCurrentTime(t);
     drawScene(t);
 }
