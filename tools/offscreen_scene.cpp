@@ -1,0 +1,94 @@
+#include "tools/offscreen_scene.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/application.h"
+#include "render/gl_loader.h"
+#include "render/heart_scene.h"
+#include "render/scene_info.h"
+
+namespace {
+
+// The screen's multisampling.
+constexpr int kSamples = 4;
+
+// The fixed state of the render window, so that the picture is the screen's.
+void setFixedState() {
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthRange(0.0, 1.0);
+    glEnable(GL_MULTISAMPLE);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POLYGON_SMOOTH);
+}
+
+}  // namespace
+
+OffscreenScene::OffscreenScene(int width, int height) {
+    if (!glfwInit()) {
+        error_ = "the window library cannot start (no X display?)";
+        return;
+    }
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
+    glfwWindowHint(GLFW_STEREO, 0);
+    window_ = glfwCreateWindow(16, 16, "Vestrelle offscreen", nullptr, nullptr);
+    if (!window_) {
+        error_ = "no OpenGL 3.0 context";
+        return;
+    }
+    glfwMakeContextCurrent(window_);
+    if (glLoaderInit() != 0 || glLoaderFirstMissing()) {
+        error_ = "the OpenGL entry points are incomplete";
+        return;
+    }
+    setFixedState();
+    target_ = std::make_unique<GLFWOffscreenTarget>(width, height, kSamples);
+    if (!target_->isComplete()) {
+        error_ = "the offscreen framebuffer is incomplete (size too large?)";
+        return;
+    }
+    setRenderSize(width, height);
+    ready_ = true;
+}
+
+// Like the screensaver's, the context and the window library are left to the end of
+// the process: the scene's objects live until then.
+OffscreenScene::~OffscreenScene() = default;
+
+void OffscreenScene::setup() {
+    setupScene();
+}
+
+void OffscreenScene::draw(float t) {
+    target_->bind();
+    sceneInfo().setCurrentTime(t);
+    drawScene(t);
+}
+
+std::vector<unsigned char> OffscreenScene::readRgb() {
+    const int width = target_->width();
+    const int height = target_->height();
+    std::vector<unsigned char> rgba = target_->readRgba();
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* from = rgba.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
+        unsigned char* to = rgb.data() + static_cast<std::size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x) std::memcpy(to + x * 3, from + x * 4, 3);
+    }
+    return rgb;
+}
+
+bool parseSize(const char* text, int* width, int* height) {
+    char rest = 0;
+    return std::sscanf(text, "%dx%d%c", width, height, &rest) == 2 && *width > 0 && *height > 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The real scene drawn into an offscreen framebuffer, for the frame tool and the
+// benchmark: a hidden window supplies the context, the framebuffer the pixels.
+#include <memory>
+#include <vector>
+
+#include "render/offscreen_target.h"
+
+struct GLFWwindow;
+
+class OffscreenScene {
+public:
+    // Opens a hidden window with the screensaver's context request, loads the entry
+    // points, sets the render window's fixed state, makes a `width` x `height`
+    // framebuffer multisampled like the screen and sets the render size to it. Check
+    // isReady() before use; `error` says what failed.
+    OffscreenScene(int width, int height);
+    // Leaves the window and context to the end of the process.
+    ~OffscreenScene();
+
+    bool isReady() const { return ready_; }
+    const char* error() const { return error_; }
+
+    // setupScene, once.
+    void setup();
+    // Stores `t` (seconds) as the scene's time and draws the frame for it.
+    void draw(float t);
+    // The picture as the screen would show it over the black clear colour: opaque RGB,
+    // 3 bytes a pixel, rows from the top.
+    std::vector<unsigned char> readRgb();
+
+private:
+    GLFWwindow* window_ = nullptr;
+    std::unique_ptr<GLFWOffscreenTarget> target_;
+    bool ready_ = false;
+    const char* error_ = nullptr;
+};
+
+// Parses "WxH" into positive `width` and `height`.
+bool parseSize(const char* text, int* width, int* height);
