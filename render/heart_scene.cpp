@@ -29,8 +29,6 @@ FrameTimer* gFrameTimer = nullptr;
 GLFWProgramRegistry* gRegistry = nullptr;
 GLFWSceneInfo* gSceneInfo = nullptr;
 GLFWCamera* gCamera = nullptr;
-GLFWTexture* gTextureA = nullptr;
-GLFWTexture* gTextureB = nullptr;
 GLFWDrawableSky* gBackground = nullptr;
 GLFWDrawableMesh* gHearts[2] = {nullptr, nullptr};
 
@@ -48,6 +46,11 @@ Matrix4f heartMatrix(float x, float z, float sign, float s2, float s18) {
 
 }  // namespace
 
+// Nothing reads these two after setup; external linkage keeps the compiler from dropping
+// the stores, so the textures stay reachable like every other scene object.
+GLFWTexture* gSceneTextureA = nullptr;
+GLFWTexture* gSceneTextureB = nullptr;
+
 void setupScene() {
     gFrameTimer = new FrameTimer();
     gRegistry = new GLFWProgramRegistry();
@@ -56,8 +59,8 @@ void setupScene() {
     gCamera->pitch(1.0f);
     gCamera->buildView(0);
     // Nothing samples these two: their bitmaps are not among the resources.
-    gTextureA = new GLFWTexture(167, kTextureSize);
-    gTextureB = new GLFWTexture(168, kTextureSize);
+    gSceneTextureA = new GLFWTexture(167, kTextureSize);
+    gSceneTextureB = new GLFWTexture(168, kTextureSize);
     gRegistry->addProgram(kHeartProgram, 181, 182);
     gRegistry->addProgram(kBackgroundProgram, 137, 136);
     gBackground = new GLFWDrawableSky(gSceneInfo, gCamera, gRegistry, kBackgroundProgram, 141, 140, 100.0f);

@@ -38,7 +38,6 @@ TEST(GLContext, LoaderFillsTheTableFromARealContext) {
     EXPECT_EQ(pixel[0], 0);
 
     glfwDestroyWindow(window);
-    glfwTerminate();
 }
 
 }  // namespace

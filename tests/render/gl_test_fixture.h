@@ -17,7 +17,7 @@
 // The driver keeps strings it allocates when a context first becomes current until the
 // library is unloaded; its frames have no frame pointers, so a suppression by name
 // cannot always see them. Allocations made while this object lives are not leaks.
-struct DriverAllocations {
+struct [[maybe_unused]] DriverAllocations {
 #if defined(__SANITIZE_ADDRESS__)
     DriverAllocations() { __lsan_disable(); }
     ~DriverAllocations() { __lsan_enable(); }
@@ -47,7 +47,9 @@ protected:
     static void TearDownTestSuite() {
         if (window_) glfwDestroyWindow(window_);
         window_ = nullptr;
-        glfwTerminate();
+        // NOTE: the window library stays initialised for the rest of the run. Terminating
+        // it unloads the driver, whose kept allocations could then no longer be told
+        // apart from ours at the leak check.
     }
 
     void SetUp() override {
@@ -57,6 +59,8 @@ protected:
         ASSERT_EQ(glLoaderInit(), 0);
         realGenerateMipmap() = vgl_glGenerateMipmap;
         vgl_glGenerateMipmap = generateMipmapKeepingDriverAllocations;
+        realBlitFramebuffer() = vgl_glBlitFramebuffer;
+        vgl_glBlitFramebuffer = blitFramebufferKeepingDriverAllocations;
         messages().clear();
         platform::setMessageSink(recordMessage);
     }
@@ -72,7 +76,8 @@ protected:
     inline static GLFWwindow* window_ = nullptr;
 
 private:
-    // The driver's mipmap generation keeps objects of its own past the context.
+    // The driver's mipmap generation and framebuffer blits set up blitting objects of
+    // its own that it keeps past the context.
     static PFNGLGENERATEMIPMAPPROC& realGenerateMipmap() {
         static PFNGLGENERATEMIPMAPPROC proc = nullptr;
         return proc;
@@ -80,6 +85,17 @@ private:
     static void VGL_APIENTRY generateMipmapKeepingDriverAllocations(GLenum target) {
         DriverAllocations ignore;
         realGenerateMipmap()(target);
+    }
+    static PFNGLBLITFRAMEBUFFERPROC& realBlitFramebuffer() {
+        static PFNGLBLITFRAMEBUFFERPROC proc = nullptr;
+        return proc;
+    }
+    static void VGL_APIENTRY blitFramebufferKeepingDriverAllocations(GLint x0, GLint y0, GLint x1,
+                                                                    GLint y1, GLint toX0, GLint toY0,
+                                                                    GLint toX1, GLint toY1,
+                                                                    GLbitfield mask, GLenum filter) {
+        DriverAllocations ignore;
+        realBlitFramebuffer()(x0, y0, x1, y1, toX0, toY0, toX1, toY1, mask, filter);
     }
 
     static void recordMessage(const char* caption, const char* text, platform::MessageIcon) {
