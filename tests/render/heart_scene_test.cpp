@@ -1,0 +1,169 @@
+// The real scene (setupScene once, then drawScene) drawn into an offscreen framebuffer.
+#include "render/heart_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/application.h"
+#include "app/frame_timer.h"
+#include "render/gl_call_recorder.h"
+#include "render/gl_test_fixture.h"
+#include "render/camera.h"
+#include "render/offscreen_target.h"
+#include "render/scene_info.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class HeartSceneTest : public GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        // The scene's objects are made once per process and live until it ends.
+        static bool built = false;
+        if (!built) {
+            setupScene();
+            built = true;
+        }
+    }
+
+    // Draws the frame for `t` at `width` x `height`; returns the RGBA picture (rows from
+    // the bottom).
+    std::vector<unsigned char> frame(int width, int height, float t) {
+        GLFWOffscreenTarget target(width, height, 0);
+        EXPECT_TRUE(target.isComplete());
+        setRenderSize(width, height);
+        sceneInfo().setCurrentTime(t);
+        drawScene(t);
+        return target.readRgba();
+    }
+};
+
+// The model matrices that the heart draws upload as "model_world": the two hearts are
+// the second and third draws of the frame.
+std::vector<std::vector<float>> heartModelMatrices(const GLCallRecorder& recorder) {
+    std::vector<std::vector<float>> matrices;
+    std::vector<GLCall> uploads = recorder.only({"UniformMatrix4fv", "DrawElements"});
+    // Each draw uploads model_world first: take the first matrix after each draw call.
+    bool nextIsModel = true;
+    for (const GLCall& call : uploads) {
+        if (call.name == "DrawElements") {
+            nextIsModel = true;
+        } else if (nextIsModel) {
+            matrices.push_back(call.values);
+            nextIsModel = false;
+        }
+    }
+    return matrices;
+}
+
+Matrix4f rotation(float degrees, float x, float y, float z) {
+    return rotate(degrees, Vector3f(x, y, z));
+}
+
+TEST_F(HeartSceneTest, HeartsStandWhereTheirSwayPutsThem) {
+    struct Case {
+        const char* name;
+        float t;
+        // Angles of heart 0 about X, Z and Y; heart 1 mirrors the swaying part.
+        float x0, z0, y0;
+    };
+    const float s18 = static_cast<float>(std::sin(1.8 * kPi / 4));
+    const Case cases[] = {
+        {"t = 0: both turned 90 degrees, no tilt", 0.0f, 0.0f, 0.0f, 90.0f},
+        {"t = pi/4: 100 and 80 degrees, 6 degree nod", static_cast<float>(kPi / 4), 6.0f, 8.0f * s18, 100.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLCallRecorder recorder;
+        frame(320, 180, c.t);
+        const auto models = heartModelMatrices(recorder);
+        ASSERT_EQ(models.size(), 3u);  // background, heart 0, heart 1
+        const Matrix4f expected[2] = {
+            translate(-15, 0, 15) * rotation(c.x0, 1, 0, 0) * rotation(c.z0, 0, 0, 1) * rotation(c.y0, 0, 1, 0),
+            translate(15, 0, -15) * rotation(-c.x0, 1, 0, 0) * rotation(-c.z0, 0, 0, 1) *
+                rotation(180.0f - c.y0, 0, 1, 0),
+        };
+        for (int h = 0; h < 2; ++h) {
+            SCOPED_TRACE(h);
+            for (int i = 0; i < 16; ++i) EXPECT_NEAR(models[h + 1][i], expected[h].data()[i], 2e-5f);
+        }
+        const auto draws = recorder.only({"DrawElements"});
+        ASSERT_EQ(draws.size(), 3u);
+        EXPECT_EQ(draws[0].values[1], 6.0f);
+        EXPECT_EQ(draws[1].values[1], 15984.0f);
+        EXPECT_EQ(draws[2].values[1], 15984.0f);
+    }
+}
+
+// The centre of each heart shows the heart's own red (its material has no green or
+// blue, unlike the heart balls behind it), at both times and two aspect ratios.
+TEST_F(HeartSceneTest, HeartsAppearAtTheirProjectedCentres) {
+    struct Case {
+        int width, height;
+        float t;
+    };
+    const Case cases[] = {{320, 180, 0.0f}, {320, 180, static_cast<float>(kPi / 4)}, {200, 250, 0.0f},
+                          {200, 250, static_cast<float>(kPi / 4)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " t=" << c.t);
+        std::vector<unsigned char> pixels = frame(c.width, c.height, c.t);
+        // The camera of the scene: at (0, 0, 100), pitched up by 1 degree.
+        GLFWCamera camera(0, 0, 100);
+        camera.pitch(1.0f);
+        camera.buildView(0);
+        const Matrix4f pv = perspective(50.0f, static_cast<float>(c.width) / c.height, 0.1f, 1000.0f) * camera.getView();
+        const float centres[2][3] = {{-15, 0, 15}, {15, 0, -15}};
+        for (const auto& centre : centres) {
+            SCOPED_TRACE(centre[0]);
+            float clip[4];
+            for (int r = 0; r < 4; ++r)
+                clip[r] = pv[0][r] * centre[0] + pv[1][r] * centre[1] + pv[2][r] * centre[2] + pv[3][r];
+            const int x = static_cast<int>((clip[0] / clip[3] * 0.5f + 0.5f) * c.width);
+            const int y = static_cast<int>((clip[1] / clip[3] * 0.5f + 0.5f) * c.height);
+            ASSERT_TRUE(x > 0 && x < c.width && y > 0 && y < c.height);
+            const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * c.width + x) * 4];
+            EXPECT_GT(p[0], 60) << "red";
+            EXPECT_LE(p[1], 1) << "green";
+            EXPECT_LE(p[2], 1) << "blue";
+        }
+        // The corners show the background field: no heart reaches them.
+        const unsigned char* corner = &pixels[0];
+        EXPECT_EQ(corner[1] == 0 && corner[0] > 60, false);
+    }
+}
+
+// Viewport, projection and the background's viewport size follow the render size from
+// the next frame on.
+TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{320, 180}, {200, 200}, {96, 160}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        GLCallRecorder recorder;
+        frame(size.width, size.height, 1.0f);
+        const auto viewports = recorder.only({"Viewport"});
+        ASSERT_EQ(viewports.size(), 1u);
+        EXPECT_EQ(viewports[0].values,
+                  (std::vector<float>{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}));
+        const auto floats = recorder.only({"Uniform1f"});
+        ASSERT_EQ(floats.size(), 3u);  // iTime, viewportWidth, viewportHeight
+        EXPECT_EQ(floats[0].values[0], 1.0f);
+        EXPECT_EQ(floats[1].values[0], static_cast<float>(size.width));
+        EXPECT_EQ(floats[2].values[0], static_cast<float>(size.height));
+        // world_projection of the background: its [0][0] is the projection's
+        // f / aspect, as the view's first row is (1, 0, 0).
+        const auto matrices = recorder.only({"UniformMatrix4fv"});
+        ASSERT_GE(matrices.size(), 2u);
+        const double f = 1.0 / std::tan(25.0 * kPi / 180.0);
+        EXPECT_NEAR(matrices[1].values[0], f * size.height / size.width, 1e-4);
+    }
+    EXPECT_GE(sceneFrameTimer().frameCount(), 3);
+}
+
+}  // namespace
