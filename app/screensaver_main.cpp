@@ -1,15 +1,16 @@
 #include "app/screensaver_main.h"
 
+#include "app/about_window.h"
 #include "app/application.h"
 #include "app/screensaver_args.h"
 
-int screensaverMain(const char* commandLine, void*, int) {
+int screensaverMain(const char* commandLine, void* instance, int showCommand) {
     gScreensaverArgs = new ScreensaverArgs(parseCommandLine(commandLine));
     ScreensaverMode mode = gScreensaverArgs->mode;
     if ((mode == ScreensaverMode::Preview || mode == ScreensaverMode::None) && !isFirstInstance())
         return 0;
     if (mode == ScreensaverMode::Configure) {
-        // The About window arrives with its own module; configure mode shows nothing yet.
+        AboutWindow about(instance, showCommand);
         return 0;
     }
     gApplication = new GLFWApplication(gScreensaverArgs);
