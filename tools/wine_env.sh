@@ -5,7 +5,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${VESTRELLE_WINEPREFIX:-$here/build/wine}"
 # winedbg is kept from starting: a crash ends the program instead of waiting on a debugger.
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# VESTRELLE_WINEDLLOVERRIDES adds a check's own overrides.
+export WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d${VESTRELLE_WINEDLLOVERRIDES:+;$VESTRELLE_WINEDLLOVERRIDES}"
 export DISPLAY="${DISPLAY:-:99}"
 if [ ! -f "$WINEPREFIX/.vestrelle-ready" ]; then
   mkdir -p "$WINEPREFIX"

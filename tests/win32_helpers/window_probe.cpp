@@ -2,7 +2,8 @@
 //   vestrelle_window_probe find CLASS TITLE     prints "window X Y W H client X Y W H"
 //   vestrelle_window_probe click CLASS TITLE TEXT   clicks the child button with TEXT
 //   vestrelle_window_probe close CLASS TITLE    asks the window to close (WM_CLOSE)
-// Exits 1 when the window (or the button) is not there.
+//   vestrelle_window_probe load LIBRARY         loads LIBRARY as an ordinary program would
+// Exits 1 when the window (or the button, or the library) is not there.
 #include <windows.h>
 
 #include <cstdio>
@@ -29,6 +30,13 @@ BOOL CALLBACK findButton(HWND child, LPARAM param) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "load") == 0) {
+        HMODULE library = LoadLibraryA(argv[2]);
+        char path[MAX_PATH] = {};
+        if (library) GetModuleFileNameA(library, path, MAX_PATH);
+        std::printf("%s\n", library ? path : "not loaded");
+        return library ? 0 : 1;
+    }
     if (argc < 4) {
         std::printf("usage: vestrelle_window_probe find|click|close CLASS TITLE [TEXT]\n");
         return 2;
