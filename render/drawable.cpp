@@ -131,3 +131,7 @@ void GLFWDrawableSky::setUniforms() {
     glUniform1f(program->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
     glUniform1f(program->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
 }
+
+void GLFWDrawableSkyTexture::prepareDraw() {
+    registry_->getProgram(programName_)->setTexture("field", 0, texture_);
+}

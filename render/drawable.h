@@ -1,4 +1,5 @@
 #pragma once
+#include "render/gl_loader.h"
 #include "render/math.h"
 
 class GLFWCamera;
@@ -84,4 +85,18 @@ protected:
     void declareAttributes() override;
     void setUniforms() override;
     void prepareDraw() override {}
+};
+
+// The background rectangle showing a texture as large as the viewport, sampler "field"
+// on unit 0, with the sky's uniforms.
+class GLFWDrawableSkyTexture : public GLFWDrawableSky {
+public:
+    using GLFWDrawableSky::GLFWDrawableSky;
+    void setTexture(GLuint texture) { texture_ = texture; }
+
+protected:
+    void prepareDraw() override;
+
+private:
+    GLuint texture_ = 0;
 };

@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "app/application.h"
+#include "app/build_switches.h"
 #include "app/frame_timer.h"
 #include "render/camera.h"
 #include "render/drawable.h"
 #include "render/gl_loader.h"
+#include "render/heart_ball_field.h"
 #include "render/program.h"
 #include "render/scene_info.h"
 #include "render/texture.h"
@@ -30,6 +32,8 @@ GLFWProgramRegistry* gRegistry = nullptr;
 GLFWSceneInfo* gSceneInfo = nullptr;
 GLFWCamera* gCamera = nullptr;
 GLFWDrawableSky* gBackground = nullptr;
+GLFWHeartBallField* gBallField = nullptr;
+BackgroundMode gBackgroundMode = BackgroundMode::kNone;
 GLFWDrawableMesh* gHearts[2] = {nullptr, nullptr};
 
 const Vector3f kAxisX(1.0f, 0.0f, 0.0f);
@@ -43,6 +47,11 @@ Matrix4f heartMatrix(float x, float z, float sign, float s2, float s18) {
             rotate(0.0f + sign * 8.0f * s18, kAxisZ)) *
            rotate(90.0f + sign * 10.0f * s2, kAxisY);
 }
+
+// The background rectangle's model, scale and place.
+constexpr int kRectangleModel = 141;
+constexpr int kRectangleMaterial = 140;
+constexpr float kRectangleScale = 100.0f;
 
 }  // namespace
 
@@ -62,9 +71,8 @@ void setupScene() {
     gSceneTextureA = new GLFWTexture(167, kTextureSize);
     gSceneTextureB = new GLFWTexture(168, kTextureSize);
     gRegistry->addProgram(kHeartProgram, 181, 182);
-    gRegistry->addProgram(kBackgroundProgram, 137, 136);
-    gBackground = new GLFWDrawableSky(gSceneInfo, gCamera, gRegistry, kBackgroundProgram, 141, 140, 100.0f);
-    gBackground->init();
+    setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
+                                                          : BackgroundMode::kField);
     for (GLFWDrawableMesh*& heart : gHearts) {
         heart = new GLFWDrawableMesh(gSceneInfo, gCamera, gRegistry, kHeartProgram, 183, kHeartVertices,
                                      184, kHeartIndices);
@@ -81,8 +89,19 @@ void drawScene(float t) {
     gSceneInfo->setLightPosition(kLightPosition);
     gCamera->setViewIndex(0);
 
-    gBackground->setModelMatrix(translate(0.0f, 0.0f, -100.0f));
-    gBackground->draw();
+    const Matrix4f rectanglePlace = translate(0.0f, 0.0f, -100.0f);
+    switch (gBackgroundMode) {
+    case BackgroundMode::kField:
+        gBackground->setModelMatrix(rectanglePlace);
+        gBackground->draw();
+        break;
+    case BackgroundMode::kBallByBall:
+        gBallField->setModelMatrix(rectanglePlace);
+        gBallField->draw();
+        break;
+    case BackgroundMode::kNone:
+        break;
+    }
 
     // Products in single precision, sines in double rounded to float.
     const float s2 = static_cast<float>(std::sin(static_cast<double>(2.0f * t)));
@@ -93,6 +112,19 @@ void drawScene(float t) {
     gHearts[1]->draw();
     gFrameTimer->stop();
     // The frame-statistics message, when switched on, follows in the main loop.
+}
+
+void setBackgroundMode(BackgroundMode mode) {
+    gBackgroundMode = mode;
+    if (mode == BackgroundMode::kField && !gBackground) {
+        gRegistry->addProgram(kBackgroundProgram, 137, 136);
+        gBackground = new GLFWDrawableSky(gSceneInfo, gCamera, gRegistry, kBackgroundProgram,
+                                          kRectangleModel, kRectangleMaterial, kRectangleScale);
+        gBackground->init();
+    } else if (mode == BackgroundMode::kBallByBall && !gBallField) {
+        gBallField = new GLFWHeartBallField(gSceneInfo, gCamera, gRegistry, kRectangleModel,
+                                            kRectangleMaterial, kRectangleScale);
+    }
 }
 
 const FrameTimer& sceneFrameTimer() {

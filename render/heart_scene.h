@@ -11,6 +11,17 @@ void setupScene();
 // size of the application (windowWidth, windowHeight, windowAspect).
 void drawScene(float t);
 
+// How drawScene draws the background field of heart balls; both give the same picture.
+enum class BackgroundMode {
+    kField,       // the field's shader over the whole rectangle: every ball at every pixel
+    kBallByBall,  // each ball only where its sphere can cover pixels
+    kNone,        // no background (to measure the rest of the frame)
+};
+
+// The mode drawScene uses from now on. setupScene starts with the build's choice and
+// makes only its objects; another mode's are made when it is first chosen.
+void setBackgroundMode(BackgroundMode mode);
+
 // The frame timer that setupScene created.
 const FrameTimer& sceneFrameTimer();
 

@@ -36,6 +36,11 @@ const char* const kFragmentFailure = "Fragment shader compilation error";
 
 }  // namespace
 
+void failMissingShaderText(int id, GLenum type) {
+    failCompile(("The shader text resource " + std::to_string(id) + " is missing.").c_str(),
+                type == GL_VERTEX_SHADER ? kVertexFailure : kFragmentFailure);
+}
+
 GLFWProgram::GLFWProgram(int vertexId, int fragmentId)
     : vertexText_(new char[kTextBufferSize]), fragmentText_(new char[kTextBufferSize]) {
     bool hasVertex = readTextResource(vertexId, vertexText_, kTextCapacity) >= 0;
@@ -43,13 +48,9 @@ GLFWProgram::GLFWProgram(int vertexId, int fragmentId)
     programId_ = glCreateProgram();
     // A missing text resource is reported like a compile error of its shader: the
     // program cannot run without it.
-    if (!hasVertex)
-        failCompile(("The shader text resource " + std::to_string(vertexId) + " is missing.").c_str(),
-                    kVertexFailure);
+    if (!hasVertex) failMissingShaderText(vertexId, GL_VERTEX_SHADER);
     vertexShader_ = compile(GL_VERTEX_SHADER, vertexText_, kVertexFailure);
-    if (!hasFragment)
-        failCompile(("The shader text resource " + std::to_string(fragmentId) + " is missing.").c_str(),
-                    kFragmentFailure);
+    if (!hasFragment) failMissingShaderText(fragmentId, GL_FRAGMENT_SHADER);
     fragmentShader_ = compile(GL_FRAGMENT_SHADER, fragmentText_, kFragmentFailure);
     link();
 }
@@ -134,7 +135,14 @@ GLFWProgramRegistry::~GLFWProgramRegistry() {
 void GLFWProgramRegistry::addProgram(const std::string& name, int vertexId, int fragmentId) {
     // The second program of a name is still built, with all its compile checks, but the
     // name keeps its first; the unreachable one is released rather than leaked.
-    GLFWProgram* program = new GLFWProgram(vertexId, fragmentId);
+    add(name, new GLFWProgram(vertexId, fragmentId));
+}
+
+void GLFWProgramRegistry::addProgram(const std::string& name, const GLFWShaderTexts& texts) {
+    add(name, new GLFWProgram(texts));
+}
+
+void GLFWProgramRegistry::add(const std::string& name, GLFWProgram* program) {
     ids_.emplace(name, static_cast<GLint>(program->getProgramId()));
     if (!programs_.emplace(name, program).second) delete program;
 }

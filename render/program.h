@@ -10,6 +10,11 @@ struct GLFWShaderTexts {
     const char* fragment;
 };
 
+// Ends the process as a compile error of its shader does (the message, then the
+// compile-error message, exit code 0) when the text resource `id` of a shader of `type`
+// is missing: the program cannot run without it.
+[[noreturn]] void failMissingShaderText(int id, GLenum type);
+
 // One linked program made from a vertex and a fragment shader. Construction either
 // completes (linked or, silently, not) or, on a compile error, shows the shader's info
 // log and the compile-error message and ends the process with code 0.
@@ -68,6 +73,8 @@ public:
     // Builds a program from the two resources and registers it under `name`; a name
     // already registered keeps its first program (the new one is still built).
     void addProgram(const std::string& name, int vertexId, int fragmentId);
+    // The same from two texts in memory.
+    void addProgram(const std::string& name, const GLFWShaderTexts& texts);
     // The program registered as `name`, or null.
     GLFWProgram* getProgram(const std::string& name) const;
     // The program id registered as `name`, or 0.
@@ -76,6 +83,8 @@ public:
     void useProgram(const std::string& name) const;
 
 private:
+    void add(const std::string& name, GLFWProgram* program);
+
     std::map<std::string, GLint> ids_;
     std::map<std::string, GLFWProgram*> programs_;
 };

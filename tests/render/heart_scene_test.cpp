@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "app/application.h"
@@ -76,6 +78,7 @@ TEST_F(HeartSceneTest, HeartsStandWhereTheirSwayPutsThem) {
         {"t = 0: both turned 90 degrees, no tilt", 0.0f, 0.0f, 0.0f, 90.0f},
         {"t = pi/4: 100 and 80 degrees, 6 degree nod", static_cast<float>(kPi / 4), 6.0f, 8.0f * s18, 100.0f},
     };
+    setBackgroundMode(BackgroundMode::kField);  // the frame's calls as the field draws it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GLCallRecorder recorder;
@@ -143,6 +146,7 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         int width, height;
     };
     const Size sizes[] = {{320, 180}, {200, 200}, {96, 160}};
+    setBackgroundMode(BackgroundMode::kField);  // the frame's calls as the field draws it
     for (const Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         GLCallRecorder recorder;
@@ -164,6 +168,55 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         EXPECT_NEAR(matrices[1].values[0], f * size.height / size.width, 1e-4);
     }
     EXPECT_GE(sceneFrameTimer().frameCount(), 3);
+}
+
+// Drawn ball by ball, the background is the field's picture: at each size and time,
+// at least 99.9% of the pixels within 2/255 of the field's frame on every channel, and
+// none beyond 8/255. The sizes change between frames, so the balls' target follows.
+TEST_F(HeartSceneTest, BallByBallDrawsTheFieldsPicture) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1920, 1080}, {1280, 1024}, {320, 180}};
+    const float times[] = {0.0f, 1.7f, 5.0f, 33.3f, 100.0f};
+    for (const Size& size : sizes) {
+        for (float t : times) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " t=" << t);
+            setBackgroundMode(BackgroundMode::kField);
+            const std::vector<unsigned char> field = frame(size.width, size.height, t);
+            setBackgroundMode(BackgroundMode::kBallByBall);
+            const std::vector<unsigned char> balls = frame(size.width, size.height, t);
+            ASSERT_EQ(field.size(), balls.size());
+            std::size_t beyond2 = 0;
+            int largest = 0;
+            for (std::size_t p = 0; p < field.size(); p += 4) {
+                int worst = 0;
+                for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(field[p + c] - balls[p + c]));
+                if (worst > 2) ++beyond2;
+                largest = std::max(largest, worst);
+            }
+            const std::size_t pixels = field.size() / 4;
+            EXPECT_LE(beyond2 * 1000, pixels) << beyond2 << " of " << pixels << " pixels beyond 2/255";
+            EXPECT_LE(largest, 8);
+        }
+    }
+    // The frame still shows the heart balls at all: some pixels are neither black nor
+    // the hearts' pure red.
+    setBackgroundMode(BackgroundMode::kBallByBall);
+    const std::vector<unsigned char> balls = frame(320, 180, 1.7f);
+    int lit = 0;
+    for (std::size_t p = 0; p < balls.size(); p += 4) lit += balls[p] > 20 && balls[p + 1] > 0;
+    EXPECT_GT(lit, 100);
+}
+
+// Without a background only the hearts are drawn, over the clear colour.
+TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
+    setBackgroundMode(BackgroundMode::kNone);
+    GLCallRecorder recorder;
+    const std::vector<unsigned char> pixels = frame(320, 180, 0.0f);
+    EXPECT_EQ(recorder.only({"DrawElements"}).size(), 2u);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[c], 0) << "corner channel " << c;
+    setBackgroundMode(BackgroundMode::kBallByBall);
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "render/heart_ball_field.h"
+
+#include <string>
+
+#include "render/drawable.h"
+#include "render/program.h"
+#include "render/scene_info.h"
+#include "render/vertex_buffer.h"
+#include "resources/text_resources.h"
+
+namespace {
+
+const char* const kBallProgram = "HeartBallProgram";
+const char* const kCompositeProgram = "HeartBallCompositeProgram";
+
+// Text resources: the field's fragment text, the background rectangle's vertex text,
+// and this drawing's own three.
+constexpr int kFieldFragmentId = 136;
+constexpr int kBackgroundVertexId = 137;
+constexpr int kBallVertexId = 187;
+constexpr int kBallFragmentId = 188;
+constexpr int kCompositeFragmentId = 189;
+
+constexpr int kFloatsPerCorner = 3;  // corner x, corner y, ball
+constexpr float kCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+constexpr unsigned int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+std::string readShaderText(int id, GLenum type) {
+    std::string text(GLFWProgram::kTextBufferSize, '\0');
+    const int length = readTextResource(id, &text[0], GLFWProgram::kTextCapacity);
+    if (length < 0) failMissingShaderText(id, type);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// Everything after the first line (the #version line) of `text`.
+std::string afterFirstLine(const std::string& text) {
+    const std::size_t end = text.find('\n');
+    return end == std::string::npos ? std::string() : text.substr(end + 1);
+}
+
+// The ball's fragment text: its own #version line, then the field's text with the
+// field's main renamed out of the way, then the rest of the ball's text, whose main
+// calls the field's HeartBall.
+std::string ballFragmentText() {
+    const std::string field = readShaderText(kFieldFragmentId, GL_FRAGMENT_SHADER);
+    const std::string ball = readShaderText(kBallFragmentId, GL_FRAGMENT_SHADER);
+    const std::string version = ball.substr(0, ball.find('\n'));
+    return version + "\n#define main fieldMain\n" + afterFirstLine(field) + "\n#undef main\n" +
+           afterFirstLine(ball);
+}
+
+}  // namespace
+
+int GLFWHeartBallField::ballCount() {
+    int count = 0;
+    // Volatile keeps each step a single-precision sum, whatever the compiler does.
+    for (volatile float i = 0.0f; i < 1.0f; i = i + 1.0f / 50.0f) ++count;
+    return count;
+}
+
+GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
+                                       GLFWProgramRegistry* registry, int modelId, int materialId,
+                                       float scale)
+    : sceneInfo_(sceneInfo), registry_(registry) {
+    const std::string ballVertex = readShaderText(kBallVertexId, GL_VERTEX_SHADER);
+    const std::string ballFragment = ballFragmentText();
+    registry_->addProgram(kBallProgram, GLFWShaderTexts{ballVertex.c_str(), ballFragment.c_str()});
+    registry_->addProgram(kCompositeProgram, kBackgroundVertexId, kCompositeFragmentId);
+
+    const int balls = ballCount();
+    for (int ball = 0; ball < balls; ++ball) {
+        const unsigned int first = static_cast<unsigned int>(quadVertices_.size() / kFloatsPerCorner);
+        for (const float* corner : kCorners) {
+            quadVertices_.insert(quadVertices_.end(), {corner[0], corner[1], static_cast<float>(ball)});
+        }
+        for (unsigned int index : kQuadIndices) quadIndices_.push_back(first + index);
+    }
+    quads_ = new GLFWVertexBuffer(registry_);
+    quads_->setVertexData(static_cast<int>(quadVertices_.size() * sizeof(float)), quadVertices_.data(),
+                          kFloatsPerCorner);
+    quads_->setIndexData(static_cast<int>(quadIndices_.size() * sizeof(unsigned int)), quadIndices_.data(),
+                         static_cast<int>(quadIndices_.size()));
+    quads_->addAttribute(kBallProgram, "corner", 2, 0);
+    quads_->addAttribute(kBallProgram, "ball", 1, 2);
+    quads_->upload();
+
+    GLFWDrawableSkyTexture* composite =
+        new GLFWDrawableSkyTexture(sceneInfo, camera, registry, kCompositeProgram, modelId, materialId, scale);
+    composite->init();
+    composite_ = composite;
+
+    glGenTextures(1, &texture_);
+    glGenFramebuffers(1, &framebuffer_);
+    composite->setTexture(texture_);
+}
+
+GLFWHeartBallField::~GLFWHeartBallField() {
+    delete composite_;
+    delete quads_;
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &texture_);
+}
+
+void GLFWHeartBallField::setModelMatrix(const Matrix4f& model) {
+    composite_->setModelMatrix(model);
+}
+
+void GLFWHeartBallField::sizeTarget(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+}
+
+void GLFWHeartBallField::drawBalls() {
+    static const GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glClearBufferfv(GL_COLOR, 0, kTransparent);
+    // The accumulation is the field loop's mix(col, heart, heart.a), whatever the scene's
+    // blending is; smoothing would thin the alpha along the edges between the quads'
+    // triangles. Both are put back afterwards.
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    const GLboolean smooth = glIsEnabled(GL_POLYGON_SMOOTH);
+    GLint blendFactors[4] = {};
+    glGetIntegerv(GL_BLEND_SRC_RGB, &blendFactors[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &blendFactors[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendFactors[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &blendFactors[3]);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_POLYGON_SMOOTH);
+    registry_->useProgram(kBallProgram);
+    GLFWProgram* program = registry_->getProgram(kBallProgram);
+    glUniform1f(program->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
+    glUniform1f(program->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
+    glUniform1f(program->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
+    quads_->bindAll();
+    glDrawElements(GL_TRIANGLES, quads_->getIndexCount(), GL_UNSIGNED_INT, nullptr);
+    glBlendFuncSeparate(static_cast<GLenum>(blendFactors[0]), static_cast<GLenum>(blendFactors[1]),
+                        static_cast<GLenum>(blendFactors[2]), static_cast<GLenum>(blendFactors[3]));
+    if (!blend) glDisable(GL_BLEND);
+    if (smooth) glEnable(GL_POLYGON_SMOOTH);
+}
+
+void GLFWHeartBallField::draw() {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    sizeTarget(static_cast<int>(sceneInfo_->getViewportWidth()), static_cast<int>(sceneInfo_->getViewportHeight()));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    drawBalls();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    composite_->draw();
+}

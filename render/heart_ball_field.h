@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include "render/gl_loader.h"
+#include "render/math.h"
+
+class GLFWCamera;
+class GLFWDrawableSky;
+class GLFWProgramRegistry;
+class GLFWSceneInfo;
+class GLFWVertexBuffer;
+
+// The background field of heart balls drawn ball by ball instead of testing every
+// ball at every pixel: each ball is a quad that bounds its sphere on the screen, drawn
+// far to near into a floating-point target that is as large as the viewport, so that
+// blending accumulates the balls exactly as the field's loop does. The target is then
+// drawn with the background rectangle, over what the framebuffer holds, as the field
+// itself would be. The picture is the field's; the work is about one ball per pixel
+// instead of all of them. Needs a current context with the entry points loaded.
+class GLFWHeartBallField {
+public:
+    // Builds the two programs, the balls' quads and the rectangle (the background's
+    // model resources `modelId` and `materialId` at `scale`).
+    GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
+                       int modelId, int materialId, float scale);
+    ~GLFWHeartBallField();
+    GLFWHeartBallField(const GLFWHeartBallField&) = delete;
+    GLFWHeartBallField& operator=(const GLFWHeartBallField&) = delete;
+
+    // Where the rectangle is drawn, as for the background drawable.
+    void setModelMatrix(const Matrix4f& model);
+    // Draws the field for the scene info's time and viewport into the framebuffer that
+    // is bound for drawing, which it leaves bound.
+    void draw();
+
+    // How many balls the field's loop draws: its float counter runs from 0 in steps of
+    // 1/50 while below 1, in single precision.
+    static int ballCount();
+
+private:
+    // (Re)makes the accumulation target at the viewport's size when that changed.
+    void sizeTarget(int width, int height);
+    void drawBalls();
+
+    GLFWSceneInfo* sceneInfo_;
+    GLFWProgramRegistry* registry_;
+    GLFWVertexBuffer* quads_ = nullptr;
+    GLFWDrawableSky* composite_ = nullptr;
+    std::vector<float> quadVertices_;
+    std::vector<unsigned int> quadIndices_;
+    GLuint texture_ = 0;
+    GLuint framebuffer_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
