@@ -104,6 +104,9 @@ TEST(MtlParserTest, Names) {
         {"blank before the carriage return stays", "newmtl red \r\n", 1, "red "},
         {"blanks around the name", "newmtl \t red\t\n", 1, "red"},
         {"name of two words", "newmtl two words\r\n", 1, "two words"},
+        // A carriage return inside the line is part of the name (found by fuzzing).
+        {"carriage return inside the line", "newmtl mat_top\r 0.9\r\n", 1, "mat_top\r 0.9"},
+        {"only the carriage return after a blank", "newmtl \r\nKd 1 0 0\r\n", 1, "\r"},
         {"two materials", "newmtl a\nnewmtl b\n", 2, "a"},
         {"empty text", "", 1, ""},
     };
