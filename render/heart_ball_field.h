@@ -33,6 +33,10 @@ public:
     // is bound for drawing, which it leaves bound.
     void draw();
 
+    // The RGBA half-float texture that the balls accumulate in, as large as the last
+    // viewport drawn.
+    GLuint accumulationTexture() const { return texture_; }
+
     // How many balls the field's loop draws: its float counter runs from 0 in steps of
     // 1/50 while below 1, in single precision.
     static int ballCount();

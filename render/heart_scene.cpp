@@ -127,6 +127,10 @@ void setBackgroundMode(BackgroundMode mode) {
     }
 }
 
+unsigned int backgroundAccumulationTexture() {
+    return gBackgroundMode == BackgroundMode::kBallByBall ? gBallField->accumulationTexture() : 0;
+}
+
 const FrameTimer& sceneFrameTimer() {
     return *gFrameTimer;
 }

@@ -22,6 +22,10 @@ enum class BackgroundMode {
 // makes only its objects; another mode's are made when it is first chosen.
 void setBackgroundMode(BackgroundMode mode);
 
+// While the background is drawn ball by ball: the floating-point texture that the balls
+// of the last frame accumulated in (for checks of its values); else 0.
+unsigned int backgroundAccumulationTexture();
+
 // The frame timer that setupScene created.
 const FrameTimer& sceneFrameTimer();
 

@@ -1,0 +1,172 @@
+// Frame times of the real scene, drawn offscreen on the machine's OpenGL, one figure a
+// line as "name value unit":
+//   vestrelle-bench [--size WxH] [--frames N]
+//     first_frame_ms       process start to the first finished frame (setup included),
+//                          with the background the build draws
+//     frame_ms_<way>       median frame time (glFinish inside the measure) over N frames
+//                          at a fixed sequence of times, for each way of drawing the
+//                          background: field, ball_by_ball, none (the floor)
+//     ratio R              frame_ms_field / frame_ms_ball_by_ball
+//   vestrelle-bench --soak N [--size WxH] [--background field|ball_by_ball|none]
+//     renders N frames and prints the resident memory after the first 100 frames and at
+//     the end, its growth (rss_growth_kb), the OpenGL errors raised and the frames whose
+//     accumulated background held a value that is not finite. Exits 1 on any error or
+//     non-finite value.
+// Needs an X display (Linux) for its hidden window.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/build_switches.h"
+#include "platform/process_stats.h"
+#include "render/gl_loader.h"
+#include "render/heart_scene.h"
+#include "tools/offscreen_scene.h"
+
+namespace {
+
+struct Way {
+    const char* name;
+    BackgroundMode mode;
+};
+const Way kWays[] = {
+    {"field", BackgroundMode::kField},
+    {"ball_by_ball", BackgroundMode::kBallByBall},
+    {"none", BackgroundMode::kNone},
+};
+
+// The times of the measured frames: spread over the balls' drift and turn.
+float frameTime(int k) {
+    return 0.5f + 1.37f * static_cast<float>(k);
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double drawFinished(OffscreenScene& scene, float t) {
+    const auto start = std::chrono::steady_clock::now();
+    scene.draw(t);
+    glFinish();
+    return millisecondsSince(start);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+int frameTimes(OffscreenScene& scene, int frames) {
+    std::vector<double> medians;
+    for (const Way& way : kWays) {
+        setBackgroundMode(way.mode);
+        drawFinished(scene, 0.0f);  // the driver compiles its shader variants here
+        std::vector<double> times;
+        for (int k = 0; k < frames; ++k) times.push_back(drawFinished(scene, frameTime(k)));
+        medians.push_back(median(times));
+        std::printf("frame_ms_%s %.2f ms\n", way.name, medians.back());
+        std::fflush(stdout);
+    }
+    std::printf("ratio %.1f\n", medians[0] / medians[1]);
+    return 0;
+}
+
+// Whether every value of the accumulated background is finite (true when there is none).
+bool backgroundFinite(int width, int height, std::vector<float>* values) {
+    const GLuint texture = backgroundAccumulationTexture();
+    if (texture == 0) return true;
+    values->resize(static_cast<std::size_t>(width) * height * 4);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, values->data());
+    return std::all_of(values->begin(), values->end(), [](float v) { return std::isfinite(v); });
+}
+
+int soak(OffscreenScene& scene, int frames, int width, int height) {
+    constexpr int kSettleFrames = 100;
+    long settled = -1;
+    long errors = 0;
+    long nonFinite = 0;
+    std::vector<float> values;
+    for (int k = 0; k < frames; ++k) {
+        scene.draw(static_cast<float>(k) / 60.0f);
+        glFinish();
+        for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+            if (errors++ == 0) std::fprintf(stderr, "vestrelle-bench: GL error 0x%04x at frame %d\n", error, k);
+        }
+        if (!backgroundFinite(width, height, &values)) ++nonFinite;
+        if (k + 1 == std::min(kSettleFrames, frames)) settled = platform::residentMemoryKb();
+    }
+    const long end = platform::residentMemoryKb();
+    std::printf("frames %d\n", frames);
+    std::printf("rss_after_%d_frames_kb %ld kB\n", std::min(kSettleFrames, frames), settled);
+    std::printf("rss_end_kb %ld kB\n", end);
+    std::printf("rss_growth_kb %ld\n", end - settled);
+    std::printf("gl_errors %ld\n", errors);
+    std::printf("non_finite_frames %ld\n", nonFinite);
+    return errors == 0 && nonFinite == 0 ? 0 : 1;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: vestrelle-bench [--size WxH] [--frames N]\n"
+                 "       vestrelle-bench --soak N [--size WxH] [--background field|ball_by_ball|none]\n");
+    return 2;
+}
+
+bool parseCount(const char* text, int* count) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 1 || value > 100000000) return false;
+    *count = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int width = 1920, height = 1080, frames = 9, soakFrames = 0;
+    const Way* soakWay = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const char* value = i + 1 < argc ? argv[++i] : nullptr;
+        if (!value) return usage();
+        if (std::strcmp(arg, "--size") == 0) {
+            if (!parseSize(value, &width, &height)) return usage();
+        } else if (std::strcmp(arg, "--frames") == 0) {
+            if (!parseCount(value, &frames)) return usage();
+        } else if (std::strcmp(arg, "--soak") == 0) {
+            if (!parseCount(value, &soakFrames)) return usage();
+        } else if (std::strcmp(arg, "--background") == 0) {
+            for (const Way& way : kWays)
+                if (std::strcmp(value, way.name) == 0) soakWay = &way;
+            if (!soakWay) return usage();
+        } else {
+            return usage();
+        }
+    }
+
+    OffscreenScene scene(width, height);
+    if (!scene.isReady()) {
+        std::fprintf(stderr, "vestrelle-bench: %s\n", scene.error());
+        return 1;
+    }
+    scene.setup();
+    if (soakFrames > 0) {
+        if (soakWay) setBackgroundMode(soakWay->mode);
+        return soak(scene, soakFrames, width, height);
+    }
+    scene.draw(0.0f);
+    glFinish();
+    const double sinceStart = platform::secondsSinceProcessStart();
+    std::printf("size %dx%d\n", width, height);
+    std::printf("background_default %s\n", buildswitch::kBallByBallBackground ? "ball_by_ball" : "field");
+    std::printf("first_frame_ms %.0f ms\n", sinceStart * 1000.0);
+    std::fflush(stdout);
+    return frameTimes(scene, frames);
+}

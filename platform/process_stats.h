@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+// Seconds since the operating system started this process (Linux: to the clock tick,
+// 10 ms; Windows: to the system time's resolution); negative when it cannot be told.
+double secondsSinceProcessStart();
+
+// The process's resident memory (working set) in kilobytes; -1 when it cannot be told.
+long residentMemoryKb();
+
+}  // namespace platform
