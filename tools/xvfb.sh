@@ -4,7 +4,10 @@
 set -euo pipefail
 display=${DISPLAY:-:99}
 if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  nohup Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  # NOTE: without -noreset the server resets whenever its last client leaves, and drops
+  # any connection that arrives meanwhile ("connection reset by peer"): a program
+  # started in that moment fails to open the display.
+  nohup Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   for _ in $(seq 50); do
     xdpyinfo -display "$display" >/dev/null 2>&1 && break
     sleep 0.1

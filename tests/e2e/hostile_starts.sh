@@ -38,18 +38,10 @@ still_running() {
 
 # Fifty starts and ends in a row.
 bad=0
-refused=0
 for ((n = 1; n <= 50; n++)); do
     start_saver repeat /s
     if ! wait_window Vestrelle 20 >/dev/null; then
         wait_exit "$pid" 5
-        # Now and then the busy Xvfb refuses a connection; the run must still end
-        # cleanly, and the start is made again.
-        if [ "$code" = 0 ] && grep -q "Failed to open display" "$work/repeat.out" && [ $refused -lt 5 ]; then
-            refused=$((refused + 1))
-            n=$((n - 1))
-            continue
-        fi
         bad=$((bad + 1))
         echo "run $n: no window; code $code; $(head -c 300 "$work/repeat.out")"
         continue
@@ -62,8 +54,7 @@ for ((n = 1; n <= 50; n++)); do
     done
     [ "$code" = 0 ] || { bad=$((bad + 1)); echo "run $n: $code"; }
 done
-[ $bad = 0 ] && pass "50 starts and ends, each with code 0 ($refused refused by the display, made again)" ||
-    fail "$bad of 50 runs went wrong"
+[ $bad = 0 ] && pass "50 starts and ends, each with code 0" || fail "$bad of 50 runs went wrong"
 [ "$(still_running)" = 0 ] && pass "no process left behind" || fail "$(still_running) processes left"
 
 # Two starts with no option at once: one runs, the other returns 0 without a window.
