@@ -6,6 +6,7 @@
 //     frame_ms_<way>       median frame time (glFinish inside the measure) over N frames
 //                          at a fixed sequence of times, for each way of drawing the
 //                          background: field, ball_by_ball, none (the floor)
+//     ratio_background     the same for the background alone (less frame_ms_none)
 //     ratio R              frame_ms_field / frame_ms_ball_by_ball
 //   vestrelle-bench --soak N [--size WxH] [--background field|ball_by_ball|none]
 //     renders N frames and prints the resident memory after the first 100 frames and at
@@ -73,6 +74,8 @@ int frameTimes(OffscreenScene& scene, int frames) {
         std::printf("frame_ms_%s %.2f ms\n", way.name, medians.back());
         std::fflush(stdout);
     }
+    // The background's own share: each way's time over the frame without it.
+    std::printf("ratio_background %.1f\n", (medians[0] - medians[2]) / (medians[1] - medians[2]));
     std::printf("ratio %.1f\n", medians[0] / medians[1]);
     return 0;
 }

@@ -21,9 +21,9 @@ constexpr int kBallVertexId = 187;
 constexpr int kBallFragmentId = 188;
 constexpr int kCompositeFragmentId = 189;
 
-constexpr int kFloatsPerCorner = 3;  // corner x, corner y, ball
-constexpr float kCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-constexpr unsigned int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+// Each ball's octagon: eight corners (corner number, ball) as a fan of six triangles.
+constexpr int kFloatsPerCorner = 2;
+constexpr int kCorners = 8;
 
 std::string readShaderText(int id, GLenum type) {
     std::string text(GLFWProgram::kTextBufferSize, '\0');
@@ -70,20 +70,20 @@ GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
 
     const int balls = ballCount();
     for (int ball = 0; ball < balls; ++ball) {
-        const unsigned int first = static_cast<unsigned int>(quadVertices_.size() / kFloatsPerCorner);
-        for (const float* corner : kCorners) {
-            quadVertices_.insert(quadVertices_.end(), {corner[0], corner[1], static_cast<float>(ball)});
-        }
-        for (unsigned int index : kQuadIndices) quadIndices_.push_back(first + index);
+        const unsigned int first = static_cast<unsigned int>(outlineVertices_.size() / kFloatsPerCorner);
+        for (int corner = 0; corner < kCorners; ++corner)
+            outlineVertices_.insert(outlineVertices_.end(), {static_cast<float>(corner), static_cast<float>(ball)});
+        for (unsigned int corner = 1; corner + 1 < kCorners; ++corner)
+            outlineIndices_.insert(outlineIndices_.end(), {first, first + corner, first + corner + 1});
     }
-    quads_ = new GLFWVertexBuffer(registry_);
-    quads_->setVertexData(static_cast<int>(quadVertices_.size() * sizeof(float)), quadVertices_.data(),
+    outlines_ = new GLFWVertexBuffer(registry_);
+    outlines_->setVertexData(static_cast<int>(outlineVertices_.size() * sizeof(float)), outlineVertices_.data(),
                           kFloatsPerCorner);
-    quads_->setIndexData(static_cast<int>(quadIndices_.size() * sizeof(unsigned int)), quadIndices_.data(),
-                         static_cast<int>(quadIndices_.size()));
-    quads_->addAttribute(kBallProgram, "corner", 2, 0);
-    quads_->addAttribute(kBallProgram, "ball", 1, 2);
-    quads_->upload();
+    outlines_->setIndexData(static_cast<int>(outlineIndices_.size() * sizeof(unsigned int)), outlineIndices_.data(),
+                         static_cast<int>(outlineIndices_.size()));
+    outlines_->addAttribute(kBallProgram, "corner", 1, 0);
+    outlines_->addAttribute(kBallProgram, "ball", 1, 1);
+    outlines_->upload();
 
     GLFWDrawableSkyTexture* composite =
         new GLFWDrawableSkyTexture(sceneInfo, camera, registry, kCompositeProgram, modelId, materialId, scale);
@@ -97,7 +97,7 @@ GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
 
 GLFWHeartBallField::~GLFWHeartBallField() {
     delete composite_;
-    delete quads_;
+    delete outlines_;
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
 }
@@ -126,7 +126,7 @@ void GLFWHeartBallField::drawBalls() {
     static const GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, kTransparent);
     // The accumulation is the field loop's mix(col, heart, heart.a), whatever the scene's
-    // blending is; smoothing would thin the alpha along the edges between the quads'
+    // blending is; smoothing would thin the alpha along the edges between the outlines'
     // triangles. Both are put back afterwards.
     const GLboolean blend = glIsEnabled(GL_BLEND);
     const GLboolean smooth = glIsEnabled(GL_POLYGON_SMOOTH);
@@ -143,8 +143,8 @@ void GLFWHeartBallField::drawBalls() {
     glUniform1f(program->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
     glUniform1f(program->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
     glUniform1f(program->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
-    quads_->bindAll();
-    glDrawElements(GL_TRIANGLES, quads_->getIndexCount(), GL_UNSIGNED_INT, nullptr);
+    outlines_->bindAll();
+    glDrawElements(GL_TRIANGLES, outlines_->getIndexCount(), GL_UNSIGNED_INT, nullptr);
     glBlendFuncSeparate(static_cast<GLenum>(blendFactors[0]), static_cast<GLenum>(blendFactors[1]),
                         static_cast<GLenum>(blendFactors[2]), static_cast<GLenum>(blendFactors[3]));
     if (!blend) glDisable(GL_BLEND);

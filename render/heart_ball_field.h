@@ -11,7 +11,7 @@ class GLFWSceneInfo;
 class GLFWVertexBuffer;
 
 // The background field of heart balls drawn ball by ball instead of testing every
-// ball at every pixel: each ball is a quad that bounds its sphere on the screen, drawn
+// ball at every pixel: each ball is an octagon that bounds its sphere on the screen, drawn
 // far to near into a floating-point target that is as large as the viewport, so that
 // blending accumulates the balls exactly as the field's loop does. The target is then
 // drawn with the background rectangle, over what the framebuffer holds, as the field
@@ -19,7 +19,7 @@ class GLFWVertexBuffer;
 // instead of all of them. Needs a current context with the entry points loaded.
 class GLFWHeartBallField {
 public:
-    // Builds the two programs, the balls' quads and the rectangle (the background's
+    // Builds the two programs, the balls' octagons and the rectangle (the background's
     // model resources `modelId` and `materialId` at `scale`).
     GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
                        int modelId, int materialId, float scale);
@@ -48,10 +48,10 @@ private:
 
     GLFWSceneInfo* sceneInfo_;
     GLFWProgramRegistry* registry_;
-    GLFWVertexBuffer* quads_ = nullptr;
+    GLFWVertexBuffer* outlines_ = nullptr;
     GLFWDrawableSky* composite_ = nullptr;
-    std::vector<float> quadVertices_;
-    std::vector<unsigned int> quadIndices_;
+    std::vector<float> outlineVertices_;
+    std::vector<unsigned int> outlineIndices_;
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
     int width_ = 0;
