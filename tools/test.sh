@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds both targets and runs every test: the Linux unit tests
 # (under sanitizers) and end-to-end checks, then the Windows unit tests and end-to-end
-# checks under Wine, all on an Xvfb display; then each fuzz target for 30 seconds.
+# checks under Wine, all on an Xvfb display; then the Linux screensaver under memcheck
+# and each fuzz target for 30 seconds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh"
@@ -18,6 +19,10 @@ echo "== Windows tests under Wine"
 "$here/tools/wine_env.sh" wine cmd /c exit >/dev/null 2>&1 || true  # warm up the prefix
 ctest --test-dir "$here/build/windows" --output-on-failure || status=1
 "$here/tools/wine_env.sh" wineserver -k || true
+
+echo "== The Linux screensaver under Valgrind's memcheck"
+"$here/tools/build.sh" release >/dev/null
+"$here/tools/memcheck.sh" 10 || status=1
 
 echo "== Fuzz targets, 30 seconds each from the corpus in tests/fuzz/corpus"
 "$here/bench/run_fuzzers.sh" 30 || status=1
