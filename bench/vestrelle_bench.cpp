@@ -1,6 +1,8 @@
 // Frame times of the real scene, drawn offscreen on the machine's OpenGL, one figure a
 // line as "name value unit":
 //   vestrelle-bench [--size WxH] [--frames N]
+//     startup_*_ms         the parts of the way to the first frame: to main, window and
+//                          context, setupScene, the first draw
 //     first_frame_ms       process start to the first finished frame (setup included),
 //                          with the background the build draws
 //     frame_ms_<way>       median frame time (glFinish inside the measure) over N frames
@@ -154,22 +156,30 @@ int main(int argc, char** argv) {
         }
     }
 
+    const double atMain = platform::secondsSinceProcessStart();
     OffscreenScene scene(width, height);
     if (!scene.isReady()) {
         std::fprintf(stderr, "vestrelle-bench: %s\n", scene.error());
         return 1;
     }
+    const double atContext = platform::secondsSinceProcessStart();
     scene.setup();
+    const double atSetup = platform::secondsSinceProcessStart();
     if (soakFrames > 0) {
         if (soakWay) setBackgroundMode(soakWay->mode);
         return soak(scene, soakFrames, width, height);
     }
     scene.draw(0.0f);
     glFinish();
-    const double sinceStart = platform::secondsSinceProcessStart();
+    const double atFirstFrame = platform::secondsSinceProcessStart();
     std::printf("size %dx%d\n", width, height);
     std::printf("background_default %s\n", buildswitch::kBallByBallBackground ? "ball_by_ball" : "field");
-    std::printf("first_frame_ms %.0f ms\n", sinceStart * 1000.0);
+    // The way there: process start to main, window and context, setupScene, first draw.
+    std::printf("startup_to_main_ms %.0f ms\n", atMain * 1000.0);
+    std::printf("startup_context_ms %.0f ms\n", (atContext - atMain) * 1000.0);
+    std::printf("startup_setup_ms %.0f ms\n", (atSetup - atContext) * 1000.0);
+    std::printf("startup_first_draw_ms %.0f ms\n", (atFirstFrame - atSetup) * 1000.0);
+    std::printf("first_frame_ms %.0f ms\n", atFirstFrame * 1000.0);
     std::fflush(stdout);
     return frameTimes(scene, frames);
 }

@@ -79,14 +79,15 @@ void bitmapTexels(const platform::BitmapColor* pixels, int width, int height, bo
     }
 }
 
-void readBitmap(float* texels, int id, int width, int height, bool flip) {
+bool readBitmap(float* texels, int id, int width, int height, bool flip) {
     const std::size_t count = static_cast<std::size_t>(width) * height;
     std::vector<platform::BitmapColor> pixels(count);
     if (!platform::readBitmapPixels(id, width, height, pixels.data())) {
         std::memset(texels, 0, count * 4 * sizeof(float));
-        return;
+        return false;
     }
     bitmapTexels(pixels.data(), width, height, flip, texels);
+    return true;
 }
 
 GLFWTexture::GLFWTexture(int bitmapId, int size) {
@@ -96,14 +97,23 @@ GLFWTexture::GLFWTexture(int bitmapId, int size) {
     allocateLevels(textureLevelCount(size), size);
 
     std::vector<float> texels(static_cast<std::size_t>(size) * size * 4);
-    readBitmap(texels.data(), bitmapId, size, size, true);
+    const bool loaded = readBitmap(texels.data(), bitmapId, size, size, true);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, size, size, GL_RGBA, GL_FLOAT, texels.data());
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (loaded) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    } else {
+        // Every level of a bitmap that did not load is zero, as generating them would
+        // give; written directly, that spares the driver's first mip-map generation
+        // (tens of milliseconds on a software renderer) on the way to the first frame.
+        const int levels = textureLevelCount(size);
+        for (int level = 1, side = size / 2; level < levels; ++level, side = side > 1 ? side / 2 : 1)
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, side, side, GL_RGBA, GL_FLOAT, texels.data());
+    }
     setFilters();
     setMaximumAnisotropy();
 }

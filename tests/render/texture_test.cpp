@@ -49,8 +49,12 @@ TEST(Texture, TexelsFromPixels) {
 
 TEST(Texture, MissingBitmapGivesZeroTexels) {
     std::vector<float> texels(4 * 4 * 4, 5.0f);
-    readBitmap(texels.data(), 167, 4, 4, true);
+    EXPECT_FALSE(readBitmap(texels.data(), 167, 4, 4, true));
     for (float value : texels) EXPECT_EQ(value, 0.0f);
+    // The About window's picture is there: opaque texels.
+    std::vector<float> logo(110 * 83 * 4, 5.0f);
+    EXPECT_TRUE(readBitmap(logo.data(), 101, 110, 83, true));
+    EXPECT_EQ(logo[3], 1.0f);
 }
 
 class TextureGLTest : public GLTest {
@@ -106,10 +110,13 @@ TEST_F(TextureGLTest, SingleBitmapTexture) {
         EXPECT_EQ(parameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
         EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
 
-        // The bitmap is missing: texels of zero.
-        std::vector<float> texels(static_cast<std::size_t>(c.size) * c.size * 4, 7.0f);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
-        for (float value : texels) EXPECT_EQ(value, 0.0f);
+        // The bitmap is missing: texels of zero on every level.
+        for (int level = 0; level < levels; ++level) {
+            const int side = c.size >> level;
+            std::vector<float> texels(static_cast<std::size_t>(side) * side * 4, 7.0f);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_FLOAT, texels.data());
+            for (float value : texels) EXPECT_EQ(value, 0.0f) << "level " << level;
+        }
         texture.destroy();
         EXPECT_EQ(glIsTexture(texture.getId()), GL_FALSE);
     }
