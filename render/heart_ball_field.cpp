@@ -158,5 +158,11 @@ void GLFWHeartBallField::draw() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
     drawBalls();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    // The rectangle lies behind everything else in the scene, so its depth would decide
+    // nothing: it is drawn without the depth test, which spares a read and a write of
+    // every sample.
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    if (depthTest) glDisable(GL_DEPTH_TEST);
     composite_->draw();
+    if (depthTest) glEnable(GL_DEPTH_TEST);
 }
