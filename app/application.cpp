@@ -14,6 +14,7 @@
 #include "platform/preview_window.h"
 #include "platform/process.h"
 #include "platform/version.h"
+#include "render/fixed_state.h"
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
 #include "render/scene_info.h"
@@ -160,16 +161,7 @@ void GLFWApplication::loadEntryPoints() {
 }
 
 void GLFWApplication::setFixedState() {
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthRange(0.0, 1.0);
-    if constexpr (buildswitch::kMultisample) glEnable(GL_MULTISAMPLE); else glDisable(GL_MULTISAMPLE);
-    if constexpr (buildswitch::kLineSmooth) glEnable(GL_LINE_SMOOTH); else glDisable(GL_LINE_SMOOTH);
-    if constexpr (buildswitch::kPolygonSmooth) glEnable(GL_POLYGON_SMOOTH); else glDisable(GL_POLYGON_SMOOTH);
+    setFixedGLState();
     glfwSwapInterval(1);
     if constexpr (buildswitch::kHiddenCursor) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/build_switches.h"
 #include "render/drawable.h"
 #include "render/program.h"
 #include "render/scene_info.h"
@@ -66,6 +67,7 @@ GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
     const std::string ballVertex = readShaderText(kBallVertexId, GL_VERTEX_SHADER);
     const std::string ballFragment = ballFragmentText();
     registry_->addProgram(kBallProgram, GLFWShaderTexts{ballVertex.c_str(), ballFragment.c_str()});
+    ballProgram_ = registry_->getProgram(kBallProgram);
     registry_->addProgram(kCompositeProgram, kBackgroundVertexId, kCompositeFragmentId);
 
     const int balls = ballCount();
@@ -125,30 +127,17 @@ void GLFWHeartBallField::sizeTarget(int width, int height) {
 void GLFWHeartBallField::drawBalls() {
     static const GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, kTransparent);
-    // The accumulation is the field loop's mix(col, heart, heart.a), whatever the scene's
-    // blending is; smoothing would thin the alpha along the edges between the outlines'
-    // triangles. Both are put back afterwards.
-    const GLboolean blend = glIsEnabled(GL_BLEND);
-    const GLboolean smooth = glIsEnabled(GL_POLYGON_SMOOTH);
-    GLint blendFactors[4] = {};
-    glGetIntegerv(GL_BLEND_SRC_RGB, &blendFactors[0]);
-    glGetIntegerv(GL_BLEND_DST_RGB, &blendFactors[1]);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendFactors[2]);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &blendFactors[3]);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_POLYGON_SMOOTH);
-    registry_->useProgram(kBallProgram);
-    GLFWProgram* program = registry_->getProgram(kBallProgram);
-    glUniform1f(program->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
-    glUniform1f(program->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
-    glUniform1f(program->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
+    // The fixed state's blending (source alpha, one minus source alpha, on colour and
+    // alpha alike) is the field loop's mix(col, heart, heart.a). Smoothing would thin
+    // the alpha along the edges between the outlines' triangles: it is off meanwhile.
+    if constexpr (buildswitch::kPolygonSmooth) glDisable(GL_POLYGON_SMOOTH);
+    ballProgram_->use();
+    glUniform1f(ballProgram_->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
+    glUniform1f(ballProgram_->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
+    glUniform1f(ballProgram_->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
     outlines_->bindAll();
     glDrawElements(GL_TRIANGLES, outlines_->getIndexCount(), GL_UNSIGNED_INT, nullptr);
-    glBlendFuncSeparate(static_cast<GLenum>(blendFactors[0]), static_cast<GLenum>(blendFactors[1]),
-                        static_cast<GLenum>(blendFactors[2]), static_cast<GLenum>(blendFactors[3]));
-    if (!blend) glDisable(GL_BLEND);
-    if (smooth) glEnable(GL_POLYGON_SMOOTH);
+    if constexpr (buildswitch::kPolygonSmooth) glEnable(GL_POLYGON_SMOOTH);
 }
 
 void GLFWHeartBallField::draw() {
@@ -161,8 +150,7 @@ void GLFWHeartBallField::draw() {
     // The rectangle lies behind everything else in the scene, so its depth would decide
     // nothing: it is drawn without the depth test, which spares a read and a write of
     // every sample.
-    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
-    if (depthTest) glDisable(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
     composite_->draw();
-    if (depthTest) glEnable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
 }

@@ -6,6 +6,7 @@
 
 class GLFWCamera;
 class GLFWDrawableSky;
+class GLFWProgram;
 class GLFWProgramRegistry;
 class GLFWSceneInfo;
 class GLFWVertexBuffer;
@@ -16,7 +17,8 @@ class GLFWVertexBuffer;
 // blending accumulates the balls exactly as the field's loop does. The target is then
 // drawn with the background rectangle, over what the framebuffer holds, as the field
 // itself would be. The picture is the field's; the work is about one ball per pixel
-// instead of all of them. Needs a current context with the entry points loaded.
+// instead of all of them. Needs a current context with the entry points loaded, in the
+// render window's fixed state (setFixedGLState), which drawing leaves as it found it.
 class GLFWHeartBallField {
 public:
     // Builds the two programs, the balls' octagons and the rectangle (the background's
@@ -48,6 +50,7 @@ private:
 
     GLFWSceneInfo* sceneInfo_;
     GLFWProgramRegistry* registry_;
+    GLFWProgram* ballProgram_ = nullptr;
     GLFWVertexBuffer* outlines_ = nullptr;
     GLFWDrawableSky* composite_ = nullptr;
     std::vector<float> outlineVertices_;

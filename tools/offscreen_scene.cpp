@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/application.h"
+#include "render/fixed_state.h"
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
 #include "render/scene_info.h"
@@ -14,20 +15,6 @@ namespace {
 
 // The screen's multisampling.
 constexpr int kSamples = 4;
-
-// The fixed state of the render window, so that the picture is the screen's.
-void setFixedState() {
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthRange(0.0, 1.0);
-    glEnable(GL_MULTISAMPLE);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POLYGON_SMOOTH);
-}
 
 }  // namespace
 
@@ -51,7 +38,7 @@ OffscreenScene::OffscreenScene(int width, int height) {
         error_ = "the OpenGL entry points are incomplete";
         return;
     }
-    setFixedState();
+    setFixedGLState();  // the render window's, so that the picture is the screen's
     target_ = std::make_unique<GLFWOffscreenTarget>(width, height, kSamples);
     if (!target_->isComplete()) {
         error_ = "the offscreen framebuffer is incomplete (size too large?)";

@@ -13,6 +13,7 @@
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
 #include "render/camera.h"
+#include "render/fixed_state.h"
 #include "render/offscreen_target.h"
 #include "render/scene_info.h"
 
@@ -24,6 +25,7 @@ class HeartSceneTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
+        setFixedGLState();  // the scene draws in the render window's state
         // The scene's objects are made once per process and live until it ends.
         static bool built = false;
         if (!built) {
