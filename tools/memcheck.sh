@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the Linux screensaver (build/release, no sanitizers) under Valgrind's memcheck on
+# Builds and runs the Linux screensaver (build/release, no sanitizers) under Valgrind's memcheck on
 # the X display for SECONDS (default 20), then ends it with a key press as a user would,
 # and prints memcheck's summary. Exits 1 when memcheck saw an invalid read or write, or
 # memory definitely lost.
@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 export DISPLAY
 DISPLAY=$("$here/tools/xvfb.sh")
-[ -x "$here/build/release/bin/vestrelle" ] || "$here/tools/build.sh" release >/dev/null
+"$here/tools/build.sh" release >/dev/null
 log=$(mktemp)
 # The driver compiles shaders into memory it then runs: memcheck must watch for that.
 valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite \
@@ -26,7 +26,9 @@ done
 status=0
 wait $pid || status=$?
 grep -E "definitely lost|indirectly lost|ERROR SUMMARY" "$log" || true
-[ $status = 3 ] && grep -A12 -E "Invalid (read|write)|definitely lost in" "$log" | head -n 80
+if [ $status = 3 ]; then
+    grep -A12 -E "Invalid (read|write)|definitely lost in" "$log" | head -n 80 || true
+fi
 rm -f "$log"
 case $status in
     0) echo "memcheck: clean"; exit 0 ;;

@@ -21,7 +21,6 @@ ctest --test-dir "$here/build/windows" --output-on-failure || status=1
 "$here/tools/wine_env.sh" wineserver -k || true
 
 echo "== The Linux screensaver under Valgrind's memcheck"
-"$here/tools/build.sh" release >/dev/null
 "$here/tools/memcheck.sh" 10 || status=1
 
 echo "== Fuzz targets, 30 seconds each from the corpus in tests/fuzz/corpus"
