@@ -4,6 +4,7 @@
 # project's prefix. Every check needs an X display (DISPLAY, default :99).
 set -u
 exe=$1
+bin=$(cd "$(dirname "$exe")" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export DISPLAY=${DISPLAY:-:99}
 os=${VESTRELLE_OS:-linux}
@@ -38,11 +39,15 @@ pass() {
 }
 
 # Starts the screensaver with ARGS in the background; its output goes to $work/NAME.out.
-# Sets $pid.
+# Sets $pid. On Windows the launcher passes on the screensaver's own exit code, which
+# the status of Wine's Unix process does not always show; ending the launcher ends it.
 start_saver() {
     local name=$1; shift
     if [ "$os" = win32 ]; then
-        "$here/tools/wine_env.sh" wine "$exe" "$@" >"$work/$name.out" 2>&1 &
+        local program
+        program=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
+        "$here/tools/wine_env.sh" wine "$bin/vestrelle_launcher.exe" "Z:${program//\//\\}" "$@" \
+            >"$work/$name.out" 2>&1 &
     else
         "$exe" "$@" >"$work/$name.out" 2>&1 &
     fi
