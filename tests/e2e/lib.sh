@@ -38,16 +38,23 @@ pass() {
     echo "ok: $*"
 }
 
+# Windows programs run under Wine through the launcher, which passes on the program's
+# own exit code: the status of Wine's Unix process does not always show it. Ending the
+# launcher ends the program. Usage: "${launch[@]}" "$(winpath PROGRAM)" ARGS...
+launch=("$here/tools/wine_env.sh" wine "$bin/vestrelle_launcher.exe")
+# The Windows name of a Unix path (Wine's drive Z: is the Unix root).
+winpath() {
+    local path
+    path=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    echo "Z:${path//\//\\}"
+}
+
 # Starts the screensaver with ARGS in the background; its output goes to $work/NAME.out.
-# Sets $pid. On Windows the launcher passes on the screensaver's own exit code, which
-# the status of Wine's Unix process does not always show; ending the launcher ends it.
+# Sets $pid.
 start_saver() {
     local name=$1; shift
     if [ "$os" = win32 ]; then
-        local program
-        program=$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")
-        "$here/tools/wine_env.sh" wine "$bin/vestrelle_launcher.exe" "Z:${program//\//\\}" "$@" \
-            >"$work/$name.out" 2>&1 &
+        "${launch[@]}" "$(winpath "$exe")" "$@" >"$work/$name.out" 2>&1 &
     else
         "$exe" "$@" >"$work/$name.out" 2>&1 &
     fi
