@@ -39,22 +39,15 @@ pass() {
 }
 
 # Windows programs run under Wine through the launcher, which passes on the program's
-# own exit code: the status of Wine's Unix process does not always show it. Ending the
-# launcher ends the program. Usage: "${launch[@]}" "$(winpath PROGRAM)" ARGS...
-launch=("$here/tools/wine_env.sh" wine "$bin/vestrelle_launcher.exe")
-# The Windows name of a Unix path (Wine's drive Z: is the Unix root).
-winpath() {
-    local path
-    path=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-    echo "Z:${path//\//\\}"
-}
+# own exit code: "$here/cmake/wine_run.sh" PROGRAM ARGS... (it ends when they do).
+export VESTRELLE_LAUNCHER=$bin/vestrelle_launcher.exe
 
 # Starts the screensaver with ARGS in the background; its output goes to $work/NAME.out.
 # Sets $pid.
 start_saver() {
     local name=$1; shift
     if [ "$os" = win32 ]; then
-        "${launch[@]}" "$(winpath "$exe")" "$@" >"$work/$name.out" 2>&1 &
+        "$here/cmake/wine_run.sh" "$exe" "$@" >"$work/$name.out" 2>&1 &
     else
         "$exe" "$@" >"$work/$name.out" 2>&1 &
     fi

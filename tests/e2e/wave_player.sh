@@ -28,8 +28,8 @@ PY
 # Runs a Windows program with HOME set; output to $work/NAME.out and NAME.err. Sets $code
 # ("running" if it had not ended after 60 s: the tool must never hang).
 run_with_home() {
-    local name=$1 home=$2 program=$3; shift 3
-    HOME=$home "${launch[@]}" "$(winpath "$program")" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    local name=$1 home=$2; shift 2
+    HOME=$home "$here/cmake/wine_run.sh" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     local p=$!
     started+=("$p")
     wait_exit "$p" 60
