@@ -4,25 +4,44 @@
 
 #include <sstream>
 
-#include "app/build_switches.h"
 #include "app/diagnostics.h"
-#include "app/frame_timer.h"
 #include "app/window_icon.h"
+#include "base/build_switches.h"
+#include "base/failure.h"
 #include "platform/display_power.h"
 #include "platform/host_window.h"
 #include "platform/message_box.h"
 #include "platform/preview_window.h"
 #include "platform/process.h"
 #include "platform/version.h"
+#include "render/context_hints.h"
 #include "render/fixed_state.h"
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
-#include "render/scene_info.h"
 
 std::int32_t windowWidth = 0;
 std::int32_t windowHeight = 0;
 float windowAspect = 0.0f;
 GLFWApplication* gApplication = nullptr;
+
+namespace {
+// Lives until the process ends, like every object made at start-up.
+HeartScene* gScene = nullptr;
+}  // namespace
+
+void setupScene() {
+    gScene = new HeartScene();
+    gScene->init();
+}
+
+void drawScene(float t) {
+    gScene->reshape(windowWidth, windowHeight);
+    gScene->draw(t);
+}
+
+HeartScene& applicationScene() {
+    return *gScene;
+}
 
 void setRenderSize(std::int32_t width, std::int32_t height) {
     windowWidth = width;
@@ -32,10 +51,6 @@ void setRenderSize(std::int32_t width, std::int32_t height) {
 }
 
 namespace {
-
-void showDebug(const char* text) {
-    platform::showMessageBox(caption::kDebug, text, platform::MessageIcon::Information);
-}
 
 void onError(int, const char* description) {
     platform::showMessageBox(caption::kError, description, platform::MessageIcon::Information);
@@ -93,7 +108,7 @@ GLFWApplication::GLFWApplication(ScreensaverArgs* arguments) : args(arguments) {
 
 void GLFWApplication::startWindowLibrary() {
     glfwSetErrorCallback(onError);
-    if (!glfwInit()) showDebug("Failed to initialize GLFW");
+    if (!glfwInit()) reportFailure(Failure::kWindowLibraryStart);
 }
 
 void GLFWApplication::applySizeRule() {
@@ -115,12 +130,7 @@ void GLFWApplication::applySizeRule() {
 }
 
 void GLFWApplication::openWindow() {
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    if constexpr (buildswitch::kRobustnessHint)
-        glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    glfwWindowHint(GLFW_SAMPLES, 4);
-    glfwWindowHint(GLFW_STEREO, 0);
+    requestSceneContext();
 
     if (args->mode == ScreensaverMode::Preview) {
         window = platform::openPreviewWindow(args->hostWindow);
@@ -130,11 +140,7 @@ void GLFWApplication::openWindow() {
         if (windowWidth > 0 && windowHeight > 0)
             window = glfwCreateWindow(windowWidth, windowHeight, "Vestrelle", monitor, nullptr);
     }
-    if (!window) {
-        showDebug("Failed to open window");
-        glfwTerminate();
-        platform::exitProcess(0);
-    }
+    if (!window) fail(Failure::kWindowOpen);
 
     glfwSetWindowSizeCallback(window, onWindowSize);
     glfwSetKeyCallback(window, onKey);
@@ -153,10 +159,8 @@ void GLFWApplication::openWindow() {
 void GLFWApplication::loadEntryPoints() {
     int result = glLoaderInit();
     std::string storage;
-    if (const char* text = unsupportedContextText(result, &storage)) {
-        showDebug(text);
-        platform::exitProcess(0);
-    }
+    if (const char* text = unsupportedContextText(result, &storage))
+        fail(Failure::kUnsupportedContext, text);
     if constexpr (buildswitch::kShowGLInfo) showGLInfo();
 }
 
@@ -172,7 +176,7 @@ void GLFWApplication::runMainLoop() {
     do {
         renderFrame();
         if constexpr (buildswitch::kFrameStatsMessage) {
-            const FrameTimer& timer = sceneFrameTimer();
+            const FrameTimer& timer = gScene->frameTimer();
             showThreeFloats(timer.averageMs(), timer.minMs(), timer.maxMs());
             platform::exitProcess(0);
         }
@@ -186,7 +190,5 @@ void GLFWApplication::runMainLoop() {
 }
 
 void GLFWApplication::renderFrame() {
-    float t = static_cast<float>(glfwGetTime());
-    sceneInfo().setCurrentTime(t);
-    drawScene(t);
+    drawScene(static_cast<float>(glfwGetTime()));
 }

@@ -15,6 +15,16 @@ extern float windowAspect;
 // Sets the render size and the aspect ratio (single precision).
 void setRenderSize(std::int32_t width, std::int32_t height);
 
+class HeartScene;
+
+// Builds the application's scene (one per process, never destroyed) for the current
+// context.
+void setupScene();
+// Draws the application's scene for time `t` (seconds) at the render size.
+void drawScene(float t);
+// The scene that setupScene built.
+HeartScene& applicationScene();
+
 // The render window and main loop: one per process.
 class GLFWApplication {
 public:

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/application.h"
+#include "base/failure.h"
 #include "platform/message_box.h"
 #include "render/gl_loader.h"
 

@@ -2,11 +2,13 @@
 
 #include "app/about_window.h"
 #include "app/application.h"
+#include "app/failure_boxes.h"
 #include "app/screensaver_args.h"
 #include "platform/dll_search.h"
 
 int screensaverMain(const char* commandLine, void* instance, int showCommand) {
     platform::restrictLibrarySearch();
+    installFailureBoxes();
     gScreensaverArgs = new ScreensaverArgs(parseCommandLine(commandLine));
     ScreensaverMode mode = gScreensaverArgs->mode;
     if ((mode == ScreensaverMode::Preview || mode == ScreensaverMode::None) && !isFirstInstance())

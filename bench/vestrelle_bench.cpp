@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/build_switches.h"
+#include "base/build_switches.h"
 #include "platform/process_stats.h"
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
@@ -68,7 +68,7 @@ double median(std::vector<double> values) {
 int frameTimes(OffscreenScene& scene, int frames) {
     std::vector<double> medians;
     for (const Way& way : kWays) {
-        setBackgroundMode(way.mode);
+        scene.scene().setBackgroundMode(way.mode);
         drawFinished(scene, 0.0f);  // the driver compiles its shader variants here
         std::vector<double> times;
         for (int k = 0; k < frames; ++k) times.push_back(drawFinished(scene, frameTime(k)));
@@ -83,8 +83,8 @@ int frameTimes(OffscreenScene& scene, int frames) {
 }
 
 // Whether every value of the accumulated background is finite (true when there is none).
-bool backgroundFinite(int width, int height, std::vector<float>* values) {
-    const GLuint texture = backgroundAccumulationTexture();
+bool backgroundFinite(OffscreenScene& scene, int width, int height, std::vector<float>* values) {
+    const GLuint texture = scene.scene().backgroundAccumulationTexture();
     if (texture == 0) return true;
     values->resize(static_cast<std::size_t>(width) * height * 4);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -104,7 +104,7 @@ int soak(OffscreenScene& scene, int frames, int width, int height) {
         for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
             if (errors++ == 0) std::fprintf(stderr, "vestrelle-bench: GL error 0x%04x at frame %d\n", error, k);
         }
-        if (!backgroundFinite(width, height, &values)) ++nonFinite;
+        if (!backgroundFinite(scene, width, height, &values)) ++nonFinite;
         if (k + 1 == std::min(kSettleFrames, frames)) settled = platform::residentMemoryKb();
     }
     const long end = platform::residentMemoryKb();
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     scene.setup();
     const double atSetup = platform::secondsSinceProcessStart();
     if (soakFrames > 0) {
-        if (soakWay) setBackgroundMode(soakWay->mode);
+        if (soakWay) scene.scene().setBackgroundMode(soakWay->mode);
         return soak(scene, soakFrames, width, height);
     }
     scene.draw(0.0f);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "geometry/load_failure.h"
+#include "base/failure.h"
 #include "resources/text_resources.h"
 
 namespace {
@@ -25,12 +25,12 @@ InterleavedGeometry::InterleavedGeometry(std::unique_ptr<VertexArrays> arrays)
 InterleavedGeometry::InterleavedGeometry(int vertexResourceId, int vertexCount,
                                          int indexResourceId, int indexCount)
     : vertexCount_(vertexCount), indexCount_(indexCount), ownsArrays_(0) {
-    if (vertexCount < 0 || indexCount < 0) failToLoadMesh();
+    if (vertexCount < 0 || indexCount < 0) fail(Failure::kMeshLoad);
     // Nothing is read beyond a resource's end: one that is missing or shorter than its
     // count needs fails like a model that cannot be loaded.
     const unsigned char* vertices = resourceBytes(vertexResourceId, vertexBytes());
     const unsigned char* indices = resourceBytes(indexResourceId, indexBytes());
-    if (!vertices || !indices) failToLoadMesh();
+    if (!vertices || !indices) fail(Failure::kMeshLoad);
     vertexData_ = reinterpret_cast<const float*>(vertices);
     indexData_ = reinterpret_cast<const std::uint32_t*>(indices);
 }

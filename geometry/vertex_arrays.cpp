@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "geometry/load_failure.h"
+#include "base/failure.h"
 #include "objl/model_importer.h"
 #include "platform/resources.h"
-#include "render/math.h"
+#include "base/math.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void VertexArrays::buildFromText(std::string_view objText, std::string_view mtlT
     } catch (const std::out_of_range&) {
         imported = false;
     }
-    if (!imported) failToLoadMesh();
+    if (!imported) fail(Failure::kMeshLoad);
     buildFromMeshes(importer.meshes);
 }
 

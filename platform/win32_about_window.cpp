@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "base/failure.h"
 #include "platform/about_window.h"
 #include "platform/shell_open.h"
 
@@ -83,10 +84,6 @@ HWND createControl(const char* windowClass, DWORD style, int x, int y, int width
     return control;
 }
 
-void warn(const char* text) {
-    MessageBoxA(nullptr, text, "Error!", MB_OK | MB_ICONWARNING);
-}
-
 }  // namespace
 
 void runAboutWindow(const AboutContent& content, void* instanceHandle, int showCommand) {
@@ -103,7 +100,7 @@ void runAboutWindow(const AboutContent& content, void* instanceHandle, int showC
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512) /* IDC_ARROW */);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     windowClass.lpszClassName = content.className;
-    if (!RegisterClassA(&windowClass)) warn("Window Registration Failed!");
+    if (!RegisterClassA(&windowClass)) reportFailure(Failure::kAboutRegistration);
 
     SetProcessDPIAware();
     HDC screen = GetDC(nullptr);
@@ -118,8 +115,7 @@ void runAboutWindow(const AboutContent& content, void* instanceHandle, int showC
                                     nullptr, instance, nullptr);
     if (!gAbout.window) {
         // No window will ever receive a message: end configure mode instead of waiting.
-        warn("Window Creation Failed!");
-        return;
+        fail(Failure::kAboutCreation);
     }
 
     gAbout.logo = static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(content.logoBitmapId),

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/math.h"
+#include "base/math.h"
 
 // The viewer of a scene: five view-matrix slots, the slot drawables use, the camera's
 // frame (position, target, forward, right, up) and the projection. A view is computed

@@ -2,6 +2,7 @@
 
 #include "geometry/interleaved_geometry.h"
 #include "geometry/mesh_cache.h"
+#include "geometry/vertex_layout.h"
 #include "render/camera.h"
 #include "render/gl_loader.h"
 #include "render/program.h"
@@ -9,20 +10,6 @@
 #include "render/vertex_buffer.h"
 
 namespace {
-
-struct AttributeRow {
-    const char* name;
-    int components;
-    int offset;  // floats into the 24-float record
-};
-
-// The heart binds every field of the record; the background the first three.
-const AttributeRow kMeshAttributes[] = {
-    {"position", 3, 0},           {"position_tex", 2, 3},       {"position_normal", 3, 5},
-    {"position_tangent", 3, 8},   {"position_bitangent", 3, 11}, {"material_ambient", 3, 14},
-    {"material_diffuse", 3, 17},  {"material_specular", 4, 20},
-};
-constexpr int kSkyAttributeCount = 3;
 
 Matrix4f identity() {
     return Matrix4f(Vector4f(1, 0, 0, 0), Vector4f(0, 1, 0, 0), Vector4f(0, 0, 1, 0), Vector4f(0, 0, 0, 1));
@@ -35,7 +22,7 @@ GLFWDrawableObject::GLFWDrawableObject(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
                                        int modelId, int materialId, float scale)
     : sceneInfo_(sceneInfo),
       registry_(registry),
-      geometry_(new InterleavedGeometry(modelId, materialId, scale)),
+      geometry_(std::make_unique<InterleavedGeometry>(modelId, materialId, scale)),
       camera_(camera),
       programName_(programName),
       model_(identity()) {
@@ -47,7 +34,7 @@ GLFWDrawableObject::GLFWDrawableObject(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
                                        int vertexId, int vertexCount, int indexId, int indexCount)
     : sceneInfo_(sceneInfo),
       registry_(registry),
-      geometry_(new InterleavedGeometry(vertexId, vertexCount, indexId, indexCount)),
+      geometry_(std::make_unique<InterleavedGeometry>(vertexId, vertexCount, indexId, indexCount)),
       camera_(camera),
       programName_(programName),
       model_(identity()) {
@@ -55,12 +42,13 @@ GLFWDrawableObject::GLFWDrawableObject(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
 }
 
 GLFWDrawableObject::~GLFWDrawableObject() {
-    delete geometry_;
-    delete vertexBuffer_;
+    // The geometry goes first: the buffer may still hold a copy of its arrays.
+    geometry_.reset();
+    vertexBuffer_.reset();
 }
 
 void GLFWDrawableObject::setUpVertexBuffer() {
-    vertexBuffer_ = new GLFWVertexBuffer(registry_);
+    vertexBuffer_ = std::make_unique<GLFWVertexBuffer>(registry_);
     vertexBuffer_->setVertexData(static_cast<int>(geometry_->vertexBytes()), geometry_->vertexData(),
                                  geometry_->floatsPerVertex());
     vertexBuffer_->setIndexData(static_cast<int>(geometry_->indexBytes()), geometry_->indexData(),
@@ -68,12 +56,14 @@ void GLFWDrawableObject::setUpVertexBuffer() {
 }
 
 void GLFWDrawableObject::init() {
+    program_ = registry_->getProgram(programName_);
     declareAttributes();
     vertexBuffer_->upload();
 }
 
 void GLFWDrawableObject::draw() {
-    registry_->useProgram(programName_);
+    // A name the registry does not hold leaves the current program as it is.
+    if (program_) program_->use();
     prepareDraw();
     setMatrixUniforms();
     setUniforms();
@@ -84,12 +74,11 @@ void GLFWDrawableObject::draw() {
 void GLFWDrawableObject::setMatrixUniforms() {
     const Matrix4f view = camera_->getView();
     const Matrix4f projection = camera_->getProjection();
-    GLFWProgram* program = registry_->getProgram(programName_);
-    glUniformMatrix4fv(program->getUniformLocation("model_world"), 1, GL_FALSE, model_.data());
+    glUniformMatrix4fv(program_->getUniformLocation("model_world"), 1, GL_FALSE, model_.data());
     const Matrix4f projectionView = projection * view;
-    glUniformMatrix4fv(program->getUniformLocation("world_projection"), 1, GL_FALSE, projectionView.data());
+    glUniformMatrix4fv(program_->getUniformLocation("world_projection"), 1, GL_FALSE, projectionView.data());
     const Matrix4f full = (projection * view) * model_;
-    glUniformMatrix4fv(program->getUniformLocation("model_projection"), 1, GL_FALSE, full.data());
+    glUniformMatrix4fv(program_->getUniformLocation("model_projection"), 1, GL_FALSE, full.data());
 }
 
 bool GLFWDrawableObject::saveCache() const {
@@ -103,14 +92,13 @@ GLFWDrawableMesh::GLFWDrawableMesh(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
                          indexCount) {}
 
 void GLFWDrawableMesh::declareAttributes() {
-    for (const AttributeRow& row : kMeshAttributes)
-        vertexBuffer_->addAttribute(programName_, row.name, row.components, row.offset);
+    for (const VertexAttribute& attribute : kVertexAttributes)
+        vertexBuffer_->addAttribute(programName_, attribute.name, attribute.components, attribute.offset);
 }
 
 void GLFWDrawableMesh::setUniforms() {
-    GLFWProgram* program = registry_->getProgram(programName_);
     const Vector3f light = sceneInfo_->getLightPosition();
-    glUniform3fv(program->getUniformLocation("light_pos"), 1, &light.x);
+    glUniform3fv(program_->getUniformLocation("light_pos"), 1, &light.x);
 }
 
 GLFWDrawableSky::GLFWDrawableSky(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
@@ -119,19 +107,18 @@ GLFWDrawableSky::GLFWDrawableSky(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
     : GLFWDrawableObject(sceneInfo, camera, registry, programName, modelId, materialId, scale) {}
 
 void GLFWDrawableSky::declareAttributes() {
-    for (int i = 0; i < kSkyAttributeCount; ++i) {
-        const AttributeRow& row = kMeshAttributes[i];
-        vertexBuffer_->addAttribute(programName_, row.name, row.components, row.offset);
+    for (int i = 0; i < kRectangleAttributeCount; ++i) {
+        const VertexAttribute& attribute = kVertexAttributes[i];
+        vertexBuffer_->addAttribute(programName_, attribute.name, attribute.components, attribute.offset);
     }
 }
 
 void GLFWDrawableSky::setUniforms() {
-    GLFWProgram* program = registry_->getProgram(programName_);
-    glUniform1f(program->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
-    glUniform1f(program->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
-    glUniform1f(program->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
+    glUniform1f(program_->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
+    glUniform1f(program_->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
+    glUniform1f(program_->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
 }
 
 void GLFWDrawableSkyTexture::prepareDraw() {
-    registry_->getProgram(programName_)->setTexture("field", 0, texture_);
+    program_->setTexture("field", 0, texture_);
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "render/gl_loader.h"
-#include "render/math.h"
+#include "base/math.h"
 
 class GLFWCamera;
+class GLFWProgram;
 class GLFWProgramRegistry;
 class GLFWSceneInfo;
 class GLFWVertexBuffer;
@@ -28,7 +31,8 @@ public:
 
     // Object space to world space for the next draws.
     void setModelMatrix(Matrix4f model) { model_ = model; }
-    // Registers the attributes and uploads the buffers; once, before the first draw.
+    // Resolves the program by its name, registers the attributes and uploads the
+    // buffers; once, before the first draw.
     void init();
     // Program, matrices, the subclass's uniforms, buffers, one indexed draw.
     void draw();
@@ -38,8 +42,8 @@ public:
     // Writes the geometry as the two mesh-cache files in the current directory.
     bool saveCache() const;
 
-    const InterleavedGeometry* geometry() const { return geometry_; }
-    GLFWVertexBuffer* vertexBuffer() const { return vertexBuffer_; }
+    const InterleavedGeometry* geometry() const { return geometry_.get(); }
+    GLFWVertexBuffer* vertexBuffer() const { return vertexBuffer_.get(); }
 
 protected:
     // Registers the drawable's vertex attributes with its vertex buffer.
@@ -51,10 +55,11 @@ protected:
 
     GLFWSceneInfo* sceneInfo_;
     GLFWProgramRegistry* registry_;
-    InterleavedGeometry* geometry_;
-    GLFWVertexBuffer* vertexBuffer_ = nullptr;
+    std::unique_ptr<InterleavedGeometry> geometry_;
+    std::unique_ptr<GLFWVertexBuffer> vertexBuffer_;
     GLFWCamera* camera_;
     const char* programName_;
+    GLFWProgram* program_ = nullptr;  // resolved from programName_ by init
     Matrix4f model_;
 
 private:

@@ -1,6 +1,6 @@
 #include "render/fixed_state.h"
 
-#include "app/build_switches.h"
+#include "base/build_switches.h"
 #include "render/gl_loader.h"
 
 void setFixedGLState() {

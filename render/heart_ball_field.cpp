@@ -2,37 +2,21 @@
 
 #include <string>
 
-#include "app/build_switches.h"
+#include "base/build_switches.h"
 #include "render/drawable.h"
 #include "render/program.h"
 #include "render/scene_info.h"
 #include "render/vertex_buffer.h"
-#include "resources/text_resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 const char* const kBallProgram = "HeartBallProgram";
 const char* const kCompositeProgram = "HeartBallCompositeProgram";
 
-// Text resources: the field's fragment text, the background rectangle's vertex text,
-// and this drawing's own three.
-constexpr int kFieldFragmentId = 136;
-constexpr int kBackgroundVertexId = 137;
-constexpr int kBallVertexId = 187;
-constexpr int kBallFragmentId = 188;
-constexpr int kCompositeFragmentId = 189;
-
 // Each ball's octagon: eight corners (corner number, ball) as a fan of six triangles.
 constexpr int kFloatsPerCorner = 2;
 constexpr int kCorners = 8;
-
-std::string readShaderText(int id, GLenum type) {
-    std::string text(GLFWProgram::kTextBufferSize, '\0');
-    const int length = readTextResource(id, &text[0], GLFWProgram::kTextCapacity);
-    if (length < 0) failMissingShaderText(id, type);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
 
 // Everything after the first line (the #version line) of `text`.
 std::string afterFirstLine(const std::string& text) {
@@ -44,8 +28,8 @@ std::string afterFirstLine(const std::string& text) {
 // field's main renamed out of the way, then the rest of the ball's text, whose main
 // calls the field's HeartBall.
 std::string ballFragmentText() {
-    const std::string field = readShaderText(kFieldFragmentId, GL_FRAGMENT_SHADER);
-    const std::string ball = readShaderText(kBallFragmentId, GL_FRAGMENT_SHADER);
+    const std::string field = readShaderText(RES_BACKGROUND_FRAG, GL_FRAGMENT_SHADER);
+    const std::string ball = readShaderText(RES_BALL_FIELD_FRAG, GL_FRAGMENT_SHADER);
     const std::string version = ball.substr(0, ball.find('\n'));
     return version + "\n#define main fieldMain\n" + afterFirstLine(field) + "\n#undef main\n" +
            afterFirstLine(ball);
@@ -64,11 +48,11 @@ GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
                                        GLFWProgramRegistry* registry, int modelId, int materialId,
                                        float scale)
     : sceneInfo_(sceneInfo), registry_(registry) {
-    const std::string ballVertex = readShaderText(kBallVertexId, GL_VERTEX_SHADER);
+    const std::string ballVertex = readShaderText(RES_BALL_FIELD_VERT, GL_VERTEX_SHADER);
     const std::string ballFragment = ballFragmentText();
     registry_->addProgram(kBallProgram, GLFWShaderTexts{ballVertex.c_str(), ballFragment.c_str()});
     ballProgram_ = registry_->getProgram(kBallProgram);
-    registry_->addProgram(kCompositeProgram, kBackgroundVertexId, kCompositeFragmentId);
+    registry_->addProgram(kCompositeProgram, RES_BACKGROUND_VERT, RES_FIELD_COMPOSITE_FRAG);
 
     const int balls = ballCount();
     for (int ball = 0; ball < balls; ++ball) {
@@ -78,7 +62,7 @@ GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
         for (unsigned int corner = 1; corner + 1 < kCorners; ++corner)
             outlineIndices_.insert(outlineIndices_.end(), {first, first + corner, first + corner + 1});
     }
-    outlines_ = new GLFWVertexBuffer(registry_);
+    outlines_ = std::make_unique<GLFWVertexBuffer>(registry_);
     outlines_->setVertexData(static_cast<int>(outlineVertices_.size() * sizeof(float)), outlineVertices_.data(),
                           kFloatsPerCorner);
     outlines_->setIndexData(static_cast<int>(outlineIndices_.size() * sizeof(unsigned int)), outlineIndices_.data(),
@@ -87,19 +71,16 @@ GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
     outlines_->addAttribute(kBallProgram, "ball", 1, 1);
     outlines_->upload();
 
-    GLFWDrawableSkyTexture* composite =
-        new GLFWDrawableSkyTexture(sceneInfo, camera, registry, kCompositeProgram, modelId, materialId, scale);
-    composite->init();
-    composite_ = composite;
+    composite_ = std::make_unique<GLFWDrawableSkyTexture>(sceneInfo, camera, registry, kCompositeProgram,
+                                                          modelId, materialId, scale);
+    composite_->init();
 
     glGenTextures(1, &texture_);
     glGenFramebuffers(1, &framebuffer_);
-    composite->setTexture(texture_);
+    composite_->setTexture(texture_);
 }
 
 GLFWHeartBallField::~GLFWHeartBallField() {
-    delete composite_;
-    delete outlines_;
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
 }

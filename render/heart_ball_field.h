@@ -1,11 +1,12 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "render/gl_loader.h"
-#include "render/math.h"
+#include "base/math.h"
 
 class GLFWCamera;
-class GLFWDrawableSky;
+class GLFWDrawableSkyTexture;
 class GLFWProgram;
 class GLFWProgramRegistry;
 class GLFWSceneInfo;
@@ -51,8 +52,8 @@ private:
     GLFWSceneInfo* sceneInfo_;
     GLFWProgramRegistry* registry_;
     GLFWProgram* ballProgram_ = nullptr;
-    GLFWVertexBuffer* outlines_ = nullptr;
-    GLFWDrawableSky* composite_ = nullptr;
+    std::unique_ptr<GLFWVertexBuffer> outlines_;
+    std::unique_ptr<GLFWDrawableSkyTexture> composite_;
     std::vector<float> outlineVertices_;
     std::vector<unsigned int> outlineIndices_;
     GLuint texture_ = 0;

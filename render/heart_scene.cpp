@@ -2,16 +2,13 @@
 
 #include <cmath>
 
-#include "app/application.h"
-#include "app/build_switches.h"
-#include "app/frame_timer.h"
-#include "render/camera.h"
+#include "base/build_switches.h"
 #include "render/drawable.h"
 #include "render/gl_loader.h"
 #include "render/heart_ball_field.h"
 #include "render/program.h"
-#include "render/scene_info.h"
 #include "render/texture.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -26,16 +23,6 @@ constexpr int kHeartVertices = 15984;
 constexpr int kHeartIndices = 15984;
 constexpr int kTextureSize = 512;
 
-// The scene's objects live until the process ends.
-FrameTimer* gFrameTimer = nullptr;
-GLFWProgramRegistry* gRegistry = nullptr;
-GLFWSceneInfo* gSceneInfo = nullptr;
-GLFWCamera* gCamera = nullptr;
-GLFWDrawableSky* gBackground = nullptr;
-GLFWHeartBallField* gBallField = nullptr;
-BackgroundMode gBackgroundMode = BackgroundMode::kNone;
-GLFWDrawableMesh* gHearts[2] = {nullptr, nullptr};
-
 const Vector3f kAxisX(1.0f, 0.0f, 0.0f);
 const Vector3f kAxisY(0.0f, 1.0f, 0.0f);
 const Vector3f kAxisZ(0.0f, 0.0f, 1.0f);
@@ -48,56 +35,58 @@ Matrix4f heartMatrix(float x, float z, float sign, float s2, float s18) {
            rotate(90.0f + sign * 10.0f * s2, kAxisY);
 }
 
-// The background rectangle's model, scale and place.
-constexpr int kRectangleModel = 141;
-constexpr int kRectangleMaterial = 140;
+// The background rectangle's scale and place.
 constexpr float kRectangleScale = 100.0f;
 
 }  // namespace
 
-// Nothing reads these two after setup; external linkage keeps the compiler from dropping
-// the stores, so the textures stay reachable like every other scene object.
-GLFWTexture* gSceneTextureA = nullptr;
-GLFWTexture* gSceneTextureB = nullptr;
+HeartScene::HeartScene() = default;
+HeartScene::~HeartScene() = default;
 
-void setupScene() {
-    gFrameTimer = new FrameTimer();
-    gRegistry = new GLFWProgramRegistry();
-    gSceneInfo = new GLFWSceneInfo(0.0f);
-    gCamera = new GLFWCamera(0.0f, 0.0f, 100.0f);
-    gCamera->pitch(1.0f);
-    gCamera->buildView(0);
+void HeartScene::init() {
+    registry_ = std::make_unique<GLFWProgramRegistry>();
+    camera_.pitch(1.0f);
+    camera_.buildView(0);
     // Nothing samples these two: their bitmaps are not among the resources.
-    gSceneTextureA = new GLFWTexture(167, kTextureSize);
-    gSceneTextureB = new GLFWTexture(168, kTextureSize);
-    gRegistry->addProgram(kHeartProgram, 181, 182);
+    textures_[0] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_A, kTextureSize);
+    textures_[1] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_B, kTextureSize);
+    registry_->addProgram(kHeartProgram, RES_HEART_VERT, RES_HEART_FRAG);
     setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
                                                           : BackgroundMode::kField);
-    for (GLFWDrawableMesh*& heart : gHearts) {
-        heart = new GLFWDrawableMesh(gSceneInfo, gCamera, gRegistry, kHeartProgram, 183, kHeartVertices,
-                                     184, kHeartIndices);
+    for (std::unique_ptr<GLFWDrawableMesh>& heart : hearts_) {
+        heart = std::make_unique<GLFWDrawableMesh>(&sceneInfo_, &camera_, registry_.get(), kHeartProgram,
+                                                   RES_HEART_MESH_DATA, kHeartVertices,
+                                                   RES_HEART_MESH_INDEX, kHeartIndices);
         heart->init();
     }
 }
 
-void drawScene(float t) {
-    gFrameTimer->start();
+void HeartScene::reshape(int width, int height) {
+    width_ = width;
+    height_ = height;
+    // A minimised window reports 0 x 0; keep the last ratio rather than divide by zero.
+    if (height > 0) aspect_ = static_cast<float>(width) / static_cast<float>(height);
+}
+
+void HeartScene::draw(float t) {
+    sceneInfo_.setCurrentTime(t);
+    frameTimer_.start();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, windowWidth, windowHeight);
-    gCamera->setProjection(perspective(kFieldOfView, windowAspect, kNear, kFar));
-    gSceneInfo->setViewportSize(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
-    gSceneInfo->setLightPosition(kLightPosition);
-    gCamera->setViewIndex(0);
+    glViewport(0, 0, width_, height_);
+    camera_.setProjection(perspective(kFieldOfView, aspect_, kNear, kFar));
+    sceneInfo_.setViewportSize(static_cast<float>(width_), static_cast<float>(height_));
+    sceneInfo_.setLightPosition(kLightPosition);
+    camera_.setViewIndex(0);
 
     const Matrix4f rectanglePlace = translate(0.0f, 0.0f, -100.0f);
-    switch (gBackgroundMode) {
+    switch (backgroundMode_) {
     case BackgroundMode::kField:
-        gBackground->setModelMatrix(rectanglePlace);
-        gBackground->draw();
+        background_->setModelMatrix(rectanglePlace);
+        background_->draw();
         break;
     case BackgroundMode::kBallByBall:
-        gBallField->setModelMatrix(rectanglePlace);
-        gBallField->draw();
+        ballField_->setModelMatrix(rectanglePlace);
+        ballField_->draw();
         break;
     case BackgroundMode::kNone:
         break;
@@ -106,35 +95,28 @@ void drawScene(float t) {
     // Products in single precision, sines in double rounded to float.
     const float s2 = static_cast<float>(std::sin(static_cast<double>(2.0f * t)));
     const float s18 = static_cast<float>(std::sin(static_cast<double>(1.8f * t)));
-    gHearts[0]->setModelMatrix(heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18));
-    gHearts[0]->draw();
-    gHearts[1]->setModelMatrix(heartMatrix(15.0f, -15.0f, -1.0f, s2, s18));
-    gHearts[1]->draw();
-    gFrameTimer->stop();
-    // The frame-statistics message, when switched on, follows in the main loop.
+    hearts_[0]->setModelMatrix(heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18));
+    hearts_[0]->draw();
+    hearts_[1]->setModelMatrix(heartMatrix(15.0f, -15.0f, -1.0f, s2, s18));
+    hearts_[1]->draw();
+    frameTimer_.stop();
 }
 
-void setBackgroundMode(BackgroundMode mode) {
-    gBackgroundMode = mode;
-    if (mode == BackgroundMode::kField && !gBackground) {
-        gRegistry->addProgram(kBackgroundProgram, 137, 136);
-        gBackground = new GLFWDrawableSky(gSceneInfo, gCamera, gRegistry, kBackgroundProgram,
-                                          kRectangleModel, kRectangleMaterial, kRectangleScale);
-        gBackground->init();
-    } else if (mode == BackgroundMode::kBallByBall && !gBallField) {
-        gBallField = new GLFWHeartBallField(gSceneInfo, gCamera, gRegistry, kRectangleModel,
-                                            kRectangleMaterial, kRectangleScale);
+void HeartScene::setBackgroundMode(BackgroundMode mode) {
+    backgroundMode_ = mode;
+    if (mode == BackgroundMode::kField && !background_) {
+        registry_->addProgram(kBackgroundProgram, RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
+        background_ = std::make_unique<GLFWDrawableSky>(&sceneInfo_, &camera_, registry_.get(),
+                                                        kBackgroundProgram, RES_RECTANGLE_OBJ,
+                                                        RES_RECTANGLE_MTL, kRectangleScale);
+        background_->init();
+    } else if (mode == BackgroundMode::kBallByBall && !ballField_) {
+        ballField_ = std::make_unique<GLFWHeartBallField>(&sceneInfo_, &camera_, registry_.get(),
+                                                          RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL,
+                                                          kRectangleScale);
     }
 }
 
-unsigned int backgroundAccumulationTexture() {
-    return gBackgroundMode == BackgroundMode::kBallByBall ? gBallField->accumulationTexture() : 0;
-}
-
-const FrameTimer& sceneFrameTimer() {
-    return *gFrameTimer;
-}
-
-GLFWSceneInfo& sceneInfo() {
-    return *gSceneInfo;
+unsigned int HeartScene::backgroundAccumulationTexture() const {
+    return backgroundMode_ == BackgroundMode::kBallByBall ? ballField_->accumulationTexture() : 0;
 }

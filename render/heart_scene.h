@@ -1,33 +1,66 @@
 #pragma once
+#include <memory>
 
-class FrameTimer;
-class GLFWSceneInfo;
+#include "render/camera.h"
+#include "render/frame_timer.h"
+#include "render/scene_info.h"
 
-// Builds the scene's objects once: frame timer, programs, camera, scene info, textures
-// and the three drawables. Needs a current context with the entry points loaded.
-void setupScene();
+class GLFWDrawableMesh;
+class GLFWDrawableSky;
+class GLFWHeartBallField;
+class GLFWProgramRegistry;
+class GLFWTexture;
 
-// Draws one frame for time `t` (seconds) into the current framebuffer, at the render
-// size of the application (windowWidth, windowHeight, windowAspect).
-void drawScene(float t);
-
-// How drawScene draws the background field of heart balls; both give the same picture.
+// How the scene draws the background field of heart balls; both give the same picture.
 enum class BackgroundMode {
     kField,       // the field's shader over the whole rectangle: every ball at every pixel
     kBallByBall,  // each ball only where its sphere can cover pixels
     kNone,        // no background (to measure the rest of the frame)
 };
 
-// The mode drawScene uses from now on. setupScene starts with the build's choice and
-// makes only its objects; another mode's are made when it is first chosen.
-void setBackgroundMode(BackgroundMode mode);
+// The heart scene of one drawing surface: built once for its window's context (init),
+// told the surface's size (reshape), asked for one frame at a time (draw). It owns its
+// programs, camera, scene info, textures, drawables and frame timer. Every call needs
+// the context current that init was called with, in the render window's fixed state.
+class HeartScene {
+public:
+    HeartScene();
+    // Releases the scene's GL objects; the context must still be current.
+    ~HeartScene();
+    HeartScene(const HeartScene&) = delete;
+    HeartScene& operator=(const HeartScene&) = delete;
 
-// While the background is drawn ball by ball: the floating-point texture that the balls
-// of the last frame accumulated in (for checks of its values); else 0.
-unsigned int backgroundAccumulationTexture();
+    // Builds the programs, textures and drawables, and the background objects of the
+    // build's choice of mode. Once, with the entry points loaded.
+    void init();
+    // The surface is `width` x `height` pixels from the next frame on. A height of 0
+    // (a minimised window) keeps the last width-to-height ratio.
+    void reshape(int width, int height);
+    // Stores `t` (seconds) as the scene's time and draws the frame for it into the
+    // framebuffer bound for drawing, timed by the frame timer.
+    void draw(float t);
 
-// The frame timer that setupScene created.
-const FrameTimer& sceneFrameTimer();
+    // The background mode from the next frame on. init starts with the build's choice
+    // and makes only its objects; another mode's are made when it is first chosen.
+    void setBackgroundMode(BackgroundMode mode);
+    // While the background is drawn ball by ball: the floating-point texture that the
+    // balls of the last frame accumulated in (for checks of its values); else 0.
+    unsigned int backgroundAccumulationTexture() const;
 
-// The scene info that setupScene created; the main loop stores each frame's time in it.
-GLFWSceneInfo& sceneInfo();
+    const FrameTimer& frameTimer() const { return frameTimer_; }
+    const GLFWSceneInfo& sceneInfo() const { return sceneInfo_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    float aspect_ = 0.0f;
+    FrameTimer frameTimer_;
+    GLFWSceneInfo sceneInfo_{0.0f};
+    GLFWCamera camera_{0.0f, 0.0f, 100.0f};
+    std::unique_ptr<GLFWProgramRegistry> registry_;
+    std::unique_ptr<GLFWTexture> textures_[2];
+    std::unique_ptr<GLFWDrawableSky> background_;
+    std::unique_ptr<GLFWHeartBallField> ballField_;
+    std::unique_ptr<GLFWDrawableMesh> hearts_[2];
+    BackgroundMode backgroundMode_ = BackgroundMode::kNone;
+};

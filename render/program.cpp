@@ -5,23 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/diagnostics.h"
-#include "platform/message_box.h"
+#include "base/failure.h"
 #include "resources/text_resources.h"
 
 namespace {
-
-void showDebug(const char* text) {
-    platform::showMessageBox(caption::kDebug, text, platform::MessageIcon::Information);
-}
-
-// A shader that cannot be compiled ends the program: first what the compiler said,
-// then which shader it was. The exit is an ordinary one, so static destructors run.
-[[noreturn]] void failCompile(const char* log, const char* failureText) {
-    showDebug(log);
-    showDebug(failureText);
-    std::exit(0);
-}
 
 std::string shaderLog(GLuint shader) {
     GLint length = 0;
@@ -31,14 +18,22 @@ std::string shaderLog(GLuint shader) {
     return std::string(log.data());
 }
 
-const char* const kVertexFailure = "Vertex shader compilation error";
-const char* const kFragmentFailure = "Fragment shader compilation error";
+Failure compileFailure(GLenum type) {
+    return type == GL_VERTEX_SHADER ? Failure::kVertexShaderCompile : Failure::kFragmentShaderCompile;
+}
 
 }  // namespace
 
 void failMissingShaderText(int id, GLenum type) {
-    failCompile(("The shader text resource " + std::to_string(id) + " is missing.").c_str(),
-                type == GL_VERTEX_SHADER ? kVertexFailure : kFragmentFailure);
+    fail(compileFailure(type), ("The shader text resource " + std::to_string(id) + " is missing.").c_str());
+}
+
+std::string readShaderText(int id, GLenum type) {
+    std::string text(GLFWProgram::kTextBufferSize, '\0');
+    const int length = readTextResource(id, &text[0], GLFWProgram::kTextCapacity);
+    if (length < 0) failMissingShaderText(id, type);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
 }
 
 GLFWProgram::GLFWProgram(int vertexId, int fragmentId)
@@ -49,9 +44,9 @@ GLFWProgram::GLFWProgram(int vertexId, int fragmentId)
     // A missing text resource is reported like a compile error of its shader: the
     // program cannot run without it.
     if (!hasVertex) failMissingShaderText(vertexId, GL_VERTEX_SHADER);
-    vertexShader_ = compile(GL_VERTEX_SHADER, vertexText_, kVertexFailure);
+    vertexShader_ = compile(GL_VERTEX_SHADER, vertexText_);
     if (!hasFragment) failMissingShaderText(fragmentId, GL_FRAGMENT_SHADER);
-    fragmentShader_ = compile(GL_FRAGMENT_SHADER, fragmentText_, kFragmentFailure);
+    fragmentShader_ = compile(GL_FRAGMENT_SHADER, fragmentText_);
     link();
 }
 
@@ -66,8 +61,8 @@ GLFWProgram::GLFWProgram(const GLFWShaderTexts& texts)
     copy(texts.vertex, vertexText_);
     copy(texts.fragment, fragmentText_);
     programId_ = glCreateProgram();
-    vertexShader_ = compile(GL_VERTEX_SHADER, vertexText_, kVertexFailure);
-    fragmentShader_ = compile(GL_FRAGMENT_SHADER, fragmentText_, kFragmentFailure);
+    vertexShader_ = compile(GL_VERTEX_SHADER, vertexText_);
+    fragmentShader_ = compile(GL_FRAGMENT_SHADER, fragmentText_);
     link();
 }
 
@@ -80,7 +75,7 @@ GLFWProgram::~GLFWProgram() {
     locations_.clear();
 }
 
-GLuint GLFWProgram::compile(GLenum type, const char* text, const char* failureText) {
+GLuint GLFWProgram::compile(GLenum type, const char* text) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
@@ -89,7 +84,7 @@ GLuint GLFWProgram::compile(GLenum type, const char* text, const char* failureTe
     if (status == 0) {
         std::string log = shaderLog(shader);
         glDeleteShader(shader);
-        failCompile(log.c_str(), failureText);
+        fail(compileFailure(type), log.c_str());
     }
     return shader;
 }

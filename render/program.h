@@ -15,6 +15,10 @@ struct GLFWShaderTexts {
 // is missing: the program cannot run without it.
 [[noreturn]] void failMissingShaderText(int id, GLenum type);
 
+// The text resource `id` of a shader of `type`, up to its "~" marker and at most
+// GLFWProgram::kTextCapacity bytes; a missing one ends the process as above.
+std::string readShaderText(int id, GLenum type);
+
 // One linked program made from a vertex and a fragment shader. Construction either
 // completes (linked or, silently, not) or, on a compile error, shows the shader's info
 // log and the compile-error message and ends the process with code 0.
@@ -49,7 +53,7 @@ public:
     void setTexture(const char* name, int unit, GLuint texture);
 
 private:
-    GLuint compile(GLenum type, const char* text, const char* failureText);
+    GLuint compile(GLenum type, const char* text);
     void link();
 
     char* vertexText_ = nullptr;

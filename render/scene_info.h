@@ -1,5 +1,5 @@
 #pragma once
-#include "render/math.h"
+#include "base/math.h"
 
 // The per-frame values that drawables read while drawing: the viewport size in pixels,
 // the light position in world space and the current time in seconds.

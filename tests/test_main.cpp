@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/failure_boxes.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     // way out).
     LoadLibraryW(L"xinput1_4.dll");
 #endif
+    // Failures show their boxes as the screensaver's do (tests catch them with a message
+    // sink, or install a handler of their own to see the kind).
+    installFailureBoxes();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/application.h"
+#include "render/context_hints.h"
 #include "render/fixed_state.h"
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
-#include "render/scene_info.h"
 
 namespace {
 
@@ -24,10 +23,7 @@ OffscreenScene::OffscreenScene(int width, int height) {
         return;
     }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    glfwWindowHint(GLFW_STEREO, 0);
+    requestSceneContext();
     window_ = glfwCreateWindow(16, 16, "Vestrelle offscreen", nullptr, nullptr);
     if (!window_) {
         error_ = "no OpenGL 3.0 context";
@@ -44,7 +40,7 @@ OffscreenScene::OffscreenScene(int width, int height) {
         error_ = "the offscreen framebuffer is incomplete (size too large?)";
         return;
     }
-    setRenderSize(width, height);
+    scene_->reshape(width, height);
     ready_ = true;
 }
 
@@ -53,13 +49,12 @@ OffscreenScene::OffscreenScene(int width, int height) {
 OffscreenScene::~OffscreenScene() = default;
 
 void OffscreenScene::setup() {
-    setupScene();
+    scene_->init();
 }
 
 void OffscreenScene::draw(float t) {
     target_->bind();
-    sceneInfo().setCurrentTime(t);
-    drawScene(t);
+    scene_->draw(t);
 }
 
 std::vector<unsigned char> OffscreenScene::readRgb() {

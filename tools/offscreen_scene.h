@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/heart_scene.h"
 #include "render/offscreen_target.h"
 
 struct GLFWwindow;
@@ -12,7 +13,7 @@ class OffscreenScene {
 public:
     // Opens a hidden window with the screensaver's context request, loads the entry
     // points, sets the render window's fixed state, makes a `width` x `height`
-    // framebuffer multisampled like the screen and sets the render size to it. Check
+    // framebuffer multisampled like the screen and sizes the scene to it. Check
     // isReady() before use; `error` says what failed.
     OffscreenScene(int width, int height);
     // Leaves the window and context to the end of the process.
@@ -21,7 +22,7 @@ public:
     bool isReady() const { return ready_; }
     const char* error() const { return error_; }
 
-    // setupScene, once.
+    // Builds the scene, once.
     void setup();
     // Stores `t` (seconds) as the scene's time and draws the frame for it.
     void draw(float t);
@@ -29,9 +30,14 @@ public:
     // 3 bytes a pixel, rows from the top.
     std::vector<unsigned char> readRgb();
 
+    // The scene that setup builds.
+    HeartScene& scene() { return *scene_; }
+
 private:
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<GLFWOffscreenTarget> target_;
+    // Like the screensaver's, kept to the end of the process with its context.
+    HeartScene* scene_ = new HeartScene();
     bool ready_ = false;
     const char* error_ = nullptr;
 };

@@ -3,15 +3,15 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "render/context_hints.h"
 #include "render/gl_loader.h"
 
 namespace {
 
 TEST(GLContext, LoaderFillsTheTableFromARealContext) {
     ASSERT_TRUE(glfwInit()) << "no display for an OpenGL context";
+    requestSceneContext();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     GLFWwindow* window = glfwCreateWindow(64, 64, "gl context test", nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     glfwMakeContextCurrent(window);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "render/context_hints.h"
 #include "render/gl_loader.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -29,9 +30,8 @@ struct [[maybe_unused]] DriverAllocations {
 inline GLFWwindow* createHiddenGLWindow(int width, int height) {
     DriverAllocations ignore;
     glfwDefaultWindowHints();
+    requestSceneContext();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     GLFWwindow* window = glfwCreateWindow(width, height, "gl test", nullptr, nullptr);
     if (window) glfwMakeContextCurrent(window);
     return window;

@@ -1,4 +1,4 @@
-// The real scene (setupScene once, then drawScene) drawn into an offscreen framebuffer.
+// The real scene (init, then reshape and draw) drawn into an offscreen framebuffer.
 #include "render/heart_scene.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +8,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/application.h"
-#include "app/frame_timer.h"
+#include <memory>
+
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
 #include "render/camera.h"
 #include "render/fixed_state.h"
 #include "render/offscreen_target.h"
-#include "render/scene_info.h"
 
 namespace {
 
@@ -26,12 +25,13 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         setFixedGLState();  // the scene draws in the render window's state
-        // The scene's objects are made once per process and live until it ends.
-        static bool built = false;
-        if (!built) {
-            setupScene();
-            built = true;
-        }
+        scene_ = std::make_unique<HeartScene>();
+        scene_->init();
+    }
+
+    void TearDown() override {
+        scene_.reset();  // while its context is current
+        GLTest::TearDown();
     }
 
     // Draws the frame for `t` at `width` x `height`; returns the RGBA picture (rows from
@@ -39,11 +39,12 @@ protected:
     std::vector<unsigned char> frame(int width, int height, float t) {
         GLFWOffscreenTarget target(width, height, 0);
         EXPECT_TRUE(target.isComplete());
-        setRenderSize(width, height);
-        sceneInfo().setCurrentTime(t);
-        drawScene(t);
+        scene_->reshape(width, height);
+        scene_->draw(t);
         return target.readRgba();
     }
+
+    std::unique_ptr<HeartScene> scene_;
 };
 
 // The model matrices that the heart draws upload as "model_world": the two hearts are
@@ -80,7 +81,7 @@ TEST_F(HeartSceneTest, HeartsStandWhereTheirSwayPutsThem) {
         {"t = 0: both turned 90 degrees, no tilt", 0.0f, 0.0f, 0.0f, 90.0f},
         {"t = pi/4: 100 and 80 degrees, 6 degree nod", static_cast<float>(kPi / 4), 6.0f, 8.0f * s18, 100.0f},
     };
-    setBackgroundMode(BackgroundMode::kField);  // the frame's calls as the field draws it
+    scene_->setBackgroundMode(BackgroundMode::kField);  // the frame's calls as the field draws it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GLCallRecorder recorder;
@@ -148,7 +149,7 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         int width, height;
     };
     const Size sizes[] = {{320, 180}, {200, 200}, {96, 160}};
-    setBackgroundMode(BackgroundMode::kField);  // the frame's calls as the field draws it
+    scene_->setBackgroundMode(BackgroundMode::kField);  // the frame's calls as the field draws it
     for (const Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         GLCallRecorder recorder;
@@ -169,42 +170,44 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         const double f = 1.0 / std::tan(25.0 * kPi / 180.0);
         EXPECT_NEAR(matrices[1].values[0], f * size.height / size.width, 1e-4);
     }
-    EXPECT_GE(sceneFrameTimer().frameCount(), 3);
+    EXPECT_EQ(scene_->frameTimer().frameCount(), 3);
 }
 
 // Drawn ball by ball, the background is the field's picture: at each size and time,
 // at least 99.9% of the pixels within 2/255 of the field's frame on every channel, and
-// none beyond 8/255. The sizes change between frames, so the balls' target follows.
+// none beyond 8/255. One full-size frame catches the balls' outlines clipping a
+// sub-pixel edge; the time sweep runs at small sizes of the screens' aspects (16:9 and
+// 5:4). The sizes change between frames, so the balls' target follows.
 TEST_F(HeartSceneTest, BallByBallDrawsTheFieldsPicture) {
-    struct Size {
+    struct Frame {
         int width, height;
+        float t;
     };
-    const Size sizes[] = {{1920, 1080}, {1280, 1024}, {320, 180}};
-    const float times[] = {0.0f, 1.7f, 5.0f, 33.3f, 100.0f};
-    for (const Size& size : sizes) {
-        for (float t : times) {
-            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " t=" << t);
-            setBackgroundMode(BackgroundMode::kField);
-            const std::vector<unsigned char> field = frame(size.width, size.height, t);
-            setBackgroundMode(BackgroundMode::kBallByBall);
-            const std::vector<unsigned char> balls = frame(size.width, size.height, t);
-            ASSERT_EQ(field.size(), balls.size());
-            std::size_t beyond2 = 0;
-            int largest = 0;
-            for (std::size_t p = 0; p < field.size(); p += 4) {
-                int worst = 0;
-                for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(field[p + c] - balls[p + c]));
-                if (worst > 2) ++beyond2;
-                largest = std::max(largest, worst);
-            }
-            const std::size_t pixels = field.size() / 4;
-            EXPECT_LE(beyond2 * 1000, pixels) << beyond2 << " of " << pixels << " pixels beyond 2/255";
-            EXPECT_LE(largest, 8);
+    std::vector<Frame> frames = {{1920, 1080, 1.7f}};
+    for (float t : {0.0f, 1.7f, 5.0f, 33.3f, 100.0f})
+        for (const Frame& small : {Frame{320, 180, t}, Frame{320, 256, t}}) frames.push_back(small);
+    for (const Frame& size : frames) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " t=" << size.t);
+        scene_->setBackgroundMode(BackgroundMode::kField);
+        const std::vector<unsigned char> field = frame(size.width, size.height, size.t);
+        scene_->setBackgroundMode(BackgroundMode::kBallByBall);
+        const std::vector<unsigned char> balls = frame(size.width, size.height, size.t);
+        ASSERT_EQ(field.size(), balls.size());
+        std::size_t beyond2 = 0;
+        int largest = 0;
+        for (std::size_t p = 0; p < field.size(); p += 4) {
+            int worst = 0;
+            for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(field[p + c] - balls[p + c]));
+            if (worst > 2) ++beyond2;
+            largest = std::max(largest, worst);
         }
+        const std::size_t pixels = field.size() / 4;
+        EXPECT_LE(beyond2 * 1000, pixels) << beyond2 << " of " << pixels << " pixels beyond 2/255";
+        EXPECT_LE(largest, 8);
     }
     // The frame still shows the heart balls at all: some pixels are neither black nor
     // the hearts' pure red.
-    setBackgroundMode(BackgroundMode::kBallByBall);
+    scene_->setBackgroundMode(BackgroundMode::kBallByBall);
     const std::vector<unsigned char> balls = frame(320, 180, 1.7f);
     int lit = 0;
     for (std::size_t p = 0; p < balls.size(); p += 4) lit += balls[p] > 20 && balls[p + 1] > 0;
@@ -213,12 +216,11 @@ TEST_F(HeartSceneTest, BallByBallDrawsTheFieldsPicture) {
 
 // Without a background only the hearts are drawn, over the clear colour.
 TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
-    setBackgroundMode(BackgroundMode::kNone);
+    scene_->setBackgroundMode(BackgroundMode::kNone);
     GLCallRecorder recorder;
     const std::vector<unsigned char> pixels = frame(320, 180, 0.0f);
     EXPECT_EQ(recorder.only({"DrawElements"}).size(), 2u);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[c], 0) << "corner channel " << c;
-    setBackgroundMode(BackgroundMode::kBallByBall);
 }
 
 }  // namespace
