@@ -9,8 +9,8 @@ GLLoaderVersion glLoaderVersion = {0, 0};
 
 namespace {
 
-// The entry points that the program calls unconditionally. (glTexStorage2D is left out:
-// it arrived with 4.2, and textures fall back to glTexImage2D without it.)
+// The entry points that the program calls: the one list, which the loader checks after
+// loading and a test holds the program to.
 const char* const kCalledEntryPoints[] = {
     "glGetIntegerv", "glGetString", "glCullFace", "glFrontFace", "glEnable", "glDisable",
     "glDepthFunc", "glDepthRange", "glBlendFunc",
@@ -25,6 +25,12 @@ const char* const kCalledEntryPoints[] = {
     "glEnableVertexAttribArray", "glVertexAttribPointer",
     "glUniformMatrix4fv", "glUniform3fv", "glUniform1f", "glDrawElements",
     "glClear", "glViewport",
+};
+
+// Called only when the driver has them.
+const char* const kOptionalEntryPoints[] = {
+    // 4.2: textures fall back to glTexImage2D without it.
+    "glTexStorage2D",
 };
 
 void* contextQuery(void* library, const char* name) {
@@ -81,6 +87,14 @@ void* glLoaderGetProcAddress(const char* name) {
     void* proc = glLoaderResolve(GLProcSource{contextQuery, libraryExport, library}, name);
     platform::closeGLLibrary(library);
     return proc;
+}
+
+bool glLoaderIsCalled(const char* name) {
+    for (const char* called : kCalledEntryPoints)
+        if (std::strcmp(called, name) == 0) return true;
+    for (const char* optional : kOptionalEntryPoints)
+        if (std::strcmp(optional, name) == 0) return true;
+    return false;
 }
 
 const char* glLoaderFirstMissing() {

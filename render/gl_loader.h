@@ -42,3 +42,7 @@ void* glLoaderGetProcAddress(const char* name);
 // The first entry point that the program calls and that stayed null, or null when the
 // program has all it calls.
 const char* glLoaderFirstMissing();
+
+// Whether the program ever calls the entry point `name` ("glClear"): one it needs, or
+// one it calls only when the driver has it. No other slot of the table is ever called.
+bool glLoaderIsCalled(const char* name);

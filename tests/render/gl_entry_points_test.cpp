@@ -1,0 +1,72 @@
+// The program calls OpenGL only through the entry points of its one list: every other
+// slot of the table is replaced by a trap, and the scene is built, drawn in every
+// background mode and released. A call outside the list would be a null call on a
+// driver without it, instead of the start-up's "Debug" box.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "render/fixed_state.h"
+#include "render/gl_test_fixture.h"
+#include "render/heart_scene.h"
+#include "render/offscreen_target.h"
+
+namespace {
+
+std::set<std::string>& trapped() {
+    static std::set<std::string> names;
+    return names;
+}
+
+// One trap per slot, so that it knows its name. Its arguments are not looked at.
+template <int I>
+void VGL_APIENTRY trap() {
+    trapped().insert(kGLEntryPoints[I].name);
+}
+
+template <int... I>
+void trapSlotsOutsideTheList(std::integer_sequence<int, I...>) {
+    ((glLoaderIsCalled(kGLEntryPoints[I].name)
+          ? void()
+          : void(*kGLEntryPoints[I].slot = reinterpret_cast<void*>(&trap<I>))),
+     ...);
+}
+
+class GLEntryPointsTest : public GLTest {};
+
+TEST_F(GLEntryPointsTest, TheSceneCallsOnlyTheListedEntryPoints) {
+    // The test's own framebuffer is made before the traps are set.
+    GLFWOffscreenTarget target(64, 48, 4);
+    ASSERT_TRUE(target.isComplete());
+    std::vector<void*> table;
+    for (const GLEntryPoint& entry : kGLEntryPoints) table.push_back(*entry.slot);
+    trapped().clear();
+    trapSlotsOutsideTheList(std::make_integer_sequence<int, kGLEntryPointCount>());
+
+    setFixedGLState();
+    {
+        HeartScene scene;
+        scene.init();
+        scene.reshape(64, 48);
+        for (BackgroundMode mode : {BackgroundMode::kField, BackgroundMode::kBallByBall, BackgroundMode::kNone}) {
+            scene.setBackgroundMode(mode);
+            scene.draw(1.0f);
+            scene.reshape(32, 24);  // the ball-by-ball target is made again
+            scene.draw(2.0f);
+        }
+    }
+
+    for (int i = 0; i < kGLEntryPointCount; ++i) *kGLEntryPoints[i].slot = table[i];
+    EXPECT_TRUE(trapped().empty()) << [] {
+        std::string list;
+        for (const std::string& name : trapped()) list += " " + name;
+        return "called outside the list:" + list;
+    }();
+    EXPECT_TRUE(messages().empty());
+}
+
+}  // namespace
