@@ -1,6 +1,7 @@
 #include "app/about_window.h"
 
 #include "platform/about_window.h"
+#include "resources/resource_ids.h"
 
 const char* const kAboutAddress = "https://quillmarsh.example/?utm_source=About";
 
@@ -15,6 +16,6 @@ AboutWindow::AboutWindow(void* instance, int showCommand) {
         "Contact: hello@quillmarsh.example";
     content.buttonCaption = "Visit website";
     content.address = kAboutAddress;
-    content.logoBitmapId = 101;
+    content.logoBitmapId = RES_BITMAP_LOGO;
     platform::runAboutWindow(content, instance, showCommand);
 }

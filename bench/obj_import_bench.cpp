@@ -1,5 +1,5 @@
 // Importer throughput in MB/s of OBJ text, side by side with tinyobjloader on the same
-// texts in the same run: the heart model (resource 179) and a generated model of more
+// texts in the same run: the heart model (its two text resources) and a generated model of more
 // than 20 MB with triangles and quads. Both read from memory. The ratio of the two
 // rates is printed after the runs.
 //
@@ -21,6 +21,7 @@
 
 #include "objl/model_importer.h"
 #include "platform/resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ struct Model {
 };
 
 const Model& heart() {
-    static const Model model{resourceText(179), resourceText(180)};
+    static const Model model{resourceText(RES_HEART_OBJ), resourceText(RES_HEART_MTL)};
     return model;
 }
 

@@ -25,12 +25,17 @@ const char* const kCalledEntryPoints[] = {
     "glEnableVertexAttribArray", "glVertexAttribPointer",
     "glUniformMatrix4fv", "glUniform3fv", "glUniform1f", "glDrawElements",
     "glClear", "glViewport",
+    // The ball-by-ball background's accumulation target.
+    "glGenFramebuffers", "glDeleteFramebuffers", "glBindFramebuffer", "glFramebufferTexture2D",
+    "glClearBufferfv",
 };
 
 // Called only when the driver has them.
 const char* const kOptionalEntryPoints[] = {
     // 4.2: textures fall back to glTexImage2D without it.
     "glTexStorage2D",
+    // The extension list, read only to choose the texture filter.
+    "glGetStringi",
 };
 
 void* contextQuery(void* library, const char* name) {

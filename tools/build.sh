@@ -3,11 +3,15 @@
 #   native   build/native:  Linux, GCC, AddressSanitizer and UndefinedBehaviorSanitizer
 #   windows  build/windows: mingw-w64 cross-build, static, Release
 #   release  build/release: Linux, GCC, Release without sanitizers or tests (benchmarks)
+# A build followed by ":NAME" builds only the CMake target NAME (release:vestrelle).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(native windows)
-for target in "${targets[@]}"; do
+for spec in "${targets[@]}"; do
+  target=${spec%%:*}
+  only=()
+  [ "$spec" = "$target" ] || only=(--target "${spec#*:}")
   case "$target" in
     native)
       cmake -S "$here" -B "$here/build/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -20,5 +24,5 @@ for target in "${targets[@]}"; do
             -DVESTRELLE_TESTS=OFF >/dev/null ;;
     *) echo "build: unknown target $target" >&2; exit 2 ;;
   esac
-  cmake --build "$here/build/$target"
+  cmake --build "$here/build/$target" "${only[@]}"
 done

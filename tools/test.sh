@@ -8,7 +8,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh"
 export DISPLAY
 DISPLAY=$("$here/tools/xvfb.sh")
-"$here/tools/build.sh" native windows
+"$here/tools/build.sh" native windows release:vestrelle
+# The fifty starts in a row of the hostile-start check run the build without sanitizers.
+export VESTRELLE_RELEASE_SAVER=$here/build/release/bin/vestrelle
 
 status=0
 echo "== Linux tests"

@@ -36,10 +36,14 @@ still_running() {
     echo $count
 }
 
-# Fifty starts and ends in a row.
+# Fifty starts and ends in a row. Natively they run the build without sanitizers when
+# the test command made one (VESTRELLE_RELEASE_SAVER): the sanitizers' start and leak
+# check would be most of their time, and the other starts here keep them.
+repeat_exe=$exe
+[ "$os" = linux ] && [ -x "${VESTRELLE_RELEASE_SAVER:-}" ] && repeat_exe=$VESTRELLE_RELEASE_SAVER
 bad=0
 for ((n = 1; n <= 50; n++)); do
-    start_saver repeat /s
+    exe=$repeat_exe start_saver repeat /s
     if ! wait_window Vestrelle 20 >/dev/null; then
         wait_exit "$pid" 5
         bad=$((bad + 1))

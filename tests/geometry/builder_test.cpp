@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "base/failure_kinds.h"
 #include "geometry/interleaved_geometry.h"
 #include "geometry/message_recorder.h"
 #include "geometry/vertex_arrays.h"
 #include "objl/model_importer.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ std::unique_ptr<VertexArrays> arraysFromText(const std::string& obj, const std::
 }
 
 TEST(GeometryBuilderTest, LayoutOfTheRecord) {
-    InterleavedGeometry g(141, 140, 100.0f);
+    InterleavedGeometry g(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
     const VertexLayout& l = g.layout();
     const int values[] = {l.floatsPerVertex, l.positionOffset, l.texCoordOffset, l.normalOffset,
                           l.tangentOffset, l.bitangentOffset, l.ambientOffset, l.diffuseOffset,
@@ -47,7 +49,7 @@ TEST(GeometryBuilderTest, LayoutOfTheRecord) {
 }
 
 TEST(GeometryBuilderTest, BackgroundRectangleAtScale100) {
-    InterleavedGeometry g(141, 140, 100.0f);
+    InterleavedGeometry g(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
     ASSERT_EQ(g.vertexCount(), 6);
     ASSERT_EQ(g.indexCount(), 6);
     EXPECT_EQ(g.vertexBytes(), 6u * 96u);
@@ -68,7 +70,7 @@ TEST(GeometryBuilderTest, BackgroundRectangleAtScale100) {
 }
 
 TEST(GeometryBuilderTest, ArraysAndRecordsAgree) {
-    InterleavedGeometry g(185, 186, 2.0f);
+    InterleavedGeometry g(RES_BOX_STACK_OBJ, RES_BOX_STACK_MTL, 2.0f);
     const VertexArrays& a = *g.arrays();
     ASSERT_EQ(a.vertexCount, g.vertexCount());
     for (int v = 0; v < a.vertexCount; ++v) {
@@ -88,7 +90,7 @@ TEST(GeometryBuilderTest, ArraysAndRecordsAgree) {
 
 TEST(GeometryBuilderTest, MeshesFollowEachOtherWithTheirColours) {
     // The box stack: three meshes of six quads each, 24 corners and 36 indices.
-    InterleavedGeometry g(185, 186, 1.0f);
+    InterleavedGeometry g(RES_BOX_STACK_OBJ, RES_BOX_STACK_MTL, 1.0f);
     ASSERT_EQ(g.vertexCount(), 72);
     ASSERT_EQ(g.indexCount(), 108);
     struct Expected {
@@ -206,11 +208,30 @@ TEST(GeometryBuilderDeathTest, ModelThatCannotBeImportedEndsTheProcess) {
     }
 }
 
+// What reaches the failure funnel is a mesh-load failure, whatever the model lacked.
+TEST(GeometryBuilderDeathTest, UnloadableModelsFailAsMeshLoads) {
+    for (const char* obj : {"# nothing\n", "v 1 x 3\n"}) {
+        SCOPED_TRACE(obj);
+        EXPECT_EXIT(
+            {
+                setFailureHandler(printFailureKind);
+                VertexArrays arrays(std::string_view(obj), std::string_view(""), 1.0f);
+            },
+            testing::ExitedWithCode(0), "^failure mesh-load\n$");
+    }
+    EXPECT_EXIT(
+        {
+            setFailureHandler(printFailureKind);
+            InterleavedGeometry g(9999, RES_RECTANGLE_MTL, 1.0f);
+        },
+        testing::ExitedWithCode(0), "^failure mesh-load\n$");
+}
+
 TEST(GeometryBuilderDeathTest, MissingModelResourceEndsTheProcess) {
     EXPECT_EXIT(
         {
             platform::setMessageSink(&messageToStderr);
-            InterleavedGeometry g(9999, 140, 1.0f);
+            InterleavedGeometry g(9999, RES_RECTANGLE_MTL, 1.0f);
         },
         testing::ExitedWithCode(0), "Debug: Failed to load mesh");
 }

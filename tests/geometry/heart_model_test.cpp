@@ -1,4 +1,4 @@
-// The heart model that the executable carries (OBJ 179, MTL 180): the figures it must
+// The heart model that the executable carries (RES_HEART_OBJ, RES_HEART_MTL): the figures it must
 // meet and the shape the scene relies on.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "objl/model_importer.h"
 #include "platform/resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ std::vector<double> faceNormal(const RawModel& m, const std::vector<int>& f) {
 
 class HeartModelTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { model_ = new RawModel(readRaw(resource(179))); }
+    static void SetUpTestSuite() { model_ = new RawModel(readRaw(resource(RES_HEART_OBJ))); }
     static void TearDownTestSuite() {
         delete model_;
         model_ = nullptr;
@@ -88,7 +89,7 @@ protected:
 RawModel* HeartModelTest::model_ = nullptr;
 
 TEST_F(HeartModelTest, TextFigures) {
-    const std::string text = resource(179);
+    const std::string text = resource(RES_HEART_OBJ);
     const RawModel& m = *model_;
     EXPECT_EQ(m.positions.size(), 2666u);
     EXPECT_EQ(m.normals.size(), 2666u);
@@ -110,7 +111,7 @@ TEST_F(HeartModelTest, TextFigures) {
         }
     }
     EXPECT_EQ(text.find('~'), std::string::npos);
-    const std::string mtl = resource(180);
+    const std::string mtl = resource(RES_HEART_MTL);
     for (std::size_t i = 0; i < mtl.size(); ++i) {
         if (mtl[i] == '\n') {
             ASSERT_TRUE(i > 0 && mtl[i - 1] == '\r');
@@ -121,7 +122,7 @@ TEST_F(HeartModelTest, TextFigures) {
 TEST_F(HeartModelTest, ImportsAsOneMeshWithItsMaterial) {
     objl::ModelImporter importer;
     importer.setProgressOutput(nullptr);
-    ASSERT_TRUE(importer.importModel(179, 180));
+    ASSERT_TRUE(importer.importModel(RES_HEART_OBJ, RES_HEART_MTL));
     ASSERT_EQ(importer.meshes.size(), 1u);
     const objl::Mesh& mesh = importer.meshes[0];
     EXPECT_EQ(mesh.vertices.size(), 15984u);

@@ -14,6 +14,7 @@
 #include "geometry/scratch_dir.h"
 #include "objl/model_importer.h"
 #include "platform/resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ std::string bytesOf(const void* data, std::size_t size) {
 }
 
 TEST(MeshCacheTest, HeartCacheResources) {
-    InterleavedGeometry g(183, kHeartRecords, 184, kHeartRecords);
+    InterleavedGeometry g(RES_HEART_MESH_DATA, kHeartRecords, RES_HEART_MESH_INDEX, kHeartRecords);
     EXPECT_FALSE(g.ownsArrays());
     EXPECT_EQ(g.arrays(), nullptr);
     EXPECT_EQ(g.floatsPerVertex(), 24);
     EXPECT_EQ(g.vertexBytes(), 1534464u);
     EXPECT_EQ(g.indexBytes(), 63936u);
-    EXPECT_EQ(resource(183).size(), 1534464u);
-    EXPECT_EQ(resource(184).size(), 63936u);
+    EXPECT_EQ(resource(RES_HEART_MESH_DATA).size(), 1534464u);
+    EXPECT_EQ(resource(RES_HEART_MESH_INDEX).size(), 63936u);
     // The views are aligned for their element types.
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(g.vertexData()) % alignof(float), 0u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(g.indexData()) % alignof(std::uint32_t), 0u);
@@ -53,9 +54,9 @@ TEST(MeshCacheTest, HeartCacheResources) {
 TEST(MeshCacheTest, ViewsTheResourceBytesInPlace) {
     platform::ResourceBytes vertices;
     platform::ResourceBytes indices;
-    ASSERT_TRUE(platform::findResource("TEXTFILE", 183, &vertices));
-    ASSERT_TRUE(platform::findResource("TEXTFILE", 184, &indices));
-    InterleavedGeometry g(183, 10, 184, 6);
+    ASSERT_TRUE(platform::findResource("TEXTFILE", RES_HEART_MESH_DATA, &vertices));
+    ASSERT_TRUE(platform::findResource("TEXTFILE", RES_HEART_MESH_INDEX, &indices));
+    InterleavedGeometry g(RES_HEART_MESH_DATA, 10, RES_HEART_MESH_INDEX, 6);
     EXPECT_EQ(static_cast<const void*>(g.vertexData()), static_cast<const void*>(vertices.data));
     EXPECT_EQ(static_cast<const void*>(g.indexData()), static_cast<const void*>(indices.data));
     // A count smaller than the blob uses only the first records.
@@ -67,7 +68,7 @@ TEST(MeshCacheTest, ViewsTheResourceBytesInPlace) {
 // cache that the executable carries, byte for byte; viewing that cache gives the same
 // records as the build.
 TEST(MeshCacheTest, HeartCacheIsRebuiltByteForByte) {
-    InterleavedGeometry built(179, 180, 0.3f);
+    InterleavedGeometry built(RES_HEART_OBJ, RES_HEART_MTL, 0.3f);
     ASSERT_EQ(built.vertexCount(), kHeartRecords);
     ASSERT_EQ(built.indexCount(), kHeartRecords);
     ScratchDir dir;
@@ -76,16 +77,16 @@ TEST(MeshCacheTest, HeartCacheIsRebuiltByteForByte) {
     const std::string index = dir.read(kCacheIndexFile);
     EXPECT_EQ(data.size(), 1534464u);
     EXPECT_EQ(index.size(), 63936u);
-    EXPECT_TRUE(data == resource(183)) << "the vertex cache differs from resource 183";
-    EXPECT_TRUE(index == resource(184)) << "the index cache differs from resource 184";
+    EXPECT_TRUE(data == resource(RES_HEART_MESH_DATA)) << "the vertex cache differs from the vertex resource";
+    EXPECT_TRUE(index == resource(RES_HEART_MESH_INDEX)) << "the index cache differs from the index resource";
 
-    InterleavedGeometry cached(183, kHeartRecords, 184, kHeartRecords);
+    InterleavedGeometry cached(RES_HEART_MESH_DATA, kHeartRecords, RES_HEART_MESH_INDEX, kHeartRecords);
     EXPECT_EQ(std::memcmp(cached.vertexData(), built.vertexData(), built.vertexBytes()), 0);
     EXPECT_EQ(std::memcmp(cached.indexData(), built.indexData(), built.indexBytes()), 0);
 }
 
 TEST(MeshCacheTest, RoundTripThroughFiles) {
-    InterleavedGeometry built(185, 186, 3.0f);
+    InterleavedGeometry built(RES_BOX_STACK_OBJ, RES_BOX_STACK_MTL, 3.0f);
     ScratchDir dir;
     ASSERT_TRUE(saveCache(built, dir.path()));
     EXPECT_EQ(dir.read(kCacheDataFile), bytesOf(built.vertexData(), built.vertexBytes()));
@@ -100,11 +101,11 @@ TEST(MeshCacheTest, SaveCacheOfACacheBackedGeometryWritesTheResourceBytes) {
     };
     for (const Case& c : {Case{kHeartRecords, kHeartRecords}, Case{7, 3}, Case{0, 0}}) {
         SCOPED_TRACE(c.records);
-        InterleavedGeometry g(183, c.records, 184, c.indices);
+        InterleavedGeometry g(RES_HEART_MESH_DATA, c.records, RES_HEART_MESH_INDEX, c.indices);
         ScratchDir dir;
         ASSERT_TRUE(saveCache(g, dir.path()));
-        EXPECT_TRUE(dir.read(kCacheDataFile) == resource(183).substr(0, 96u * c.records));
-        EXPECT_TRUE(dir.read(kCacheIndexFile) == resource(184).substr(0, 4u * c.indices));
+        EXPECT_TRUE(dir.read(kCacheDataFile) == resource(RES_HEART_MESH_DATA).substr(0, 96u * c.records));
+        EXPECT_TRUE(dir.read(kCacheIndexFile) == resource(RES_HEART_MESH_INDEX).substr(0, 4u * c.indices));
     }
 }
 
@@ -124,7 +125,7 @@ TEST(MeshCacheTest, WritingOverOldFilesTruncatesThem) {
     for (const char* name : {kCacheDataFile, kCacheIndexFile}) {
         std::ofstream(dir.file(name), std::ios::binary) << std::string(5000, 'x');
     }
-    InterleavedGeometry g(183, 2, 184, 3);
+    InterleavedGeometry g(RES_HEART_MESH_DATA, 2, RES_HEART_MESH_INDEX, 3);
     ASSERT_TRUE(saveCache(g, dir.path()));
     EXPECT_EQ(std::filesystem::file_size(dir.file(kCacheDataFile)), 192u);
     EXPECT_EQ(std::filesystem::file_size(dir.file(kCacheIndexFile)), 12u);
@@ -136,7 +137,7 @@ TEST(MeshCacheTest, UnwritableDirectoryFailsBothWritesWithoutAMessage) {
     // A directory that does not exist cannot take a file (a read-only one would not
     // stop a test that runs as root).
     const std::string missing = dir.file("no_such_directory");
-    InterleavedGeometry g(183, 2, 184, 3);
+    InterleavedGeometry g(RES_HEART_MESH_DATA, 2, RES_HEART_MESH_INDEX, 3);
     EXPECT_FALSE(saveCache(g, missing));
     EXPECT_FALSE(writeBinaryFile(missing + "/" + kCacheDataFile, g.vertexData(), g.vertexBytes()));
     EXPECT_FALSE(writeBinaryFile(missing + "/" + kCacheIndexFile, g.indexData(), g.indexBytes()));
@@ -148,9 +149,9 @@ TEST(MeshCacheTest, FailedFirstWriteStillWritesTheIndexFile) {
     ScratchDir dir;
     // A directory in the way of the vertex file.
     std::filesystem::create_directory(dir.file(kCacheDataFile));
-    InterleavedGeometry g(183, 2, 184, 3);
+    InterleavedGeometry g(RES_HEART_MESH_DATA, 2, RES_HEART_MESH_INDEX, 3);
     EXPECT_FALSE(saveCache(g, dir.path()));
-    EXPECT_EQ(dir.read(kCacheIndexFile), resource(184).substr(0, 12));
+    EXPECT_EQ(dir.read(kCacheIndexFile), resource(RES_HEART_MESH_INDEX).substr(0, 12));
     EXPECT_TRUE(MessageRecorder::messages().empty());
 }
 
@@ -167,11 +168,11 @@ TEST(MeshCacheDeathTest, MissingOrShortCacheResourceEndsTheProcess) {
         int vertexId, vertexCount, indexId, indexCount;
     };
     const Case cases[] = {
-        {"missing vertex resource", 9999, 1, 184, 1},
-        {"missing index resource", 183, 1, 9998, 1},
-        {"one record too many", 183, kHeartRecords + 1, 184, kHeartRecords},
-        {"one index too many", 183, kHeartRecords, 184, kHeartRecords + 1},
-        {"negative count", 183, -1, 184, 3},
+        {"missing vertex resource", 9999, 1, RES_HEART_MESH_INDEX, 1},
+        {"missing index resource", RES_HEART_MESH_DATA, 1, 9998, 1},
+        {"one record too many", RES_HEART_MESH_DATA, kHeartRecords + 1, RES_HEART_MESH_INDEX, kHeartRecords},
+        {"one index too many", RES_HEART_MESH_DATA, kHeartRecords, RES_HEART_MESH_INDEX, kHeartRecords + 1},
+        {"negative count", RES_HEART_MESH_DATA, -1, RES_HEART_MESH_INDEX, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,15 +1,16 @@
-// The box stack (OBJ 185, MTL 186): three groups, each with its own material.
+// The box stack (RES_BOX_STACK_OBJ, RES_BOX_STACK_MTL): three groups, each with its own material.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "objl/model_importer.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 TEST(BoxStackTest, MaterialsInOrder) {
     objl::ModelImporter importer;
-    ASSERT_TRUE(importer.importMaterials(186));
+    ASSERT_TRUE(importer.importMaterials(RES_BOX_STACK_MTL));
     ASSERT_EQ(importer.materials.size(), 3u);
     EXPECT_EQ(importer.materials[0].name, "mat_top");
     EXPECT_EQ(importer.materials[1].name, "mat_mid");
@@ -19,7 +20,7 @@ TEST(BoxStackTest, MaterialsInOrder) {
 TEST(BoxStackTest, ThreeMeshesWithTheirMaterials) {
     objl::ModelImporter importer;
     importer.setProgressOutput(nullptr);
-    ASSERT_TRUE(importer.importModel(185, 186));
+    ASSERT_TRUE(importer.importModel(RES_BOX_STACK_OBJ, RES_BOX_STACK_MTL));
     ASSERT_EQ(importer.meshes.size(), 3u);
     const char* names[] = {"box_bot", "box_mid", "box_top"};
     const char* materials[] = {"mat_bot", "mat_mid", "mat_top"};

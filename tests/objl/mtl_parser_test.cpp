@@ -4,6 +4,7 @@
 #include <string>
 
 #include "objl/model_importer.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void expectColour(const Vector3& actual, float r, float g, float b) {
 
 TEST(MtlParserTest, BackgroundRectangleMaterial) {
     ModelImporter importer;
-    ASSERT_TRUE(importer.importMaterials(140));
+    ASSERT_TRUE(importer.importMaterials(RES_RECTANGLE_MTL));
     ASSERT_EQ(importer.materials.size(), 1u);
     const Material& m = importer.materials[0];
     EXPECT_EQ(m.name, "wire_198225087");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "objl/model_importer.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const char* const kSquare =
 
 TEST(ObjParserTest, BackgroundRectangle) {
     QuietImporter importer;
-    ASSERT_TRUE(importer.importModel(141, 140));
+    ASSERT_TRUE(importer.importModel(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL));
     ASSERT_EQ(importer.meshes.size(), 1u);
     const objl::Mesh& mesh = importer.meshes[0];
     EXPECT_EQ(mesh.name, "Plane001");
@@ -52,7 +53,7 @@ TEST(ObjParserTest, BackgroundRectangle) {
 
 TEST(ObjParserTest, BackgroundRectangleProgressOutput) {
     QuietImporter importer;
-    ASSERT_TRUE(importer.importModel(141, 140));
+    ASSERT_TRUE(importer.importModel(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL));
     const std::string progress =
         "\r- Plane001\t| vertices > 4\t| texcoords > 4\t| normals > 1\t| triangles > 0";
     // After the "o" line; on the "g" line and after it; on the "usemtl" line; on the
@@ -295,7 +296,7 @@ TEST(ObjParserTest, EmptyModels) {
         EXPECT_FALSE(importer.importModelText(c.obj, ""));
     }
     QuietImporter importer;
-    EXPECT_FALSE(importer.importModel(9999, 140));
+    EXPECT_FALSE(importer.importModel(9999, RES_RECTANGLE_MTL));
 }
 
 TEST(ObjParserTest, CarriageReturns) {
@@ -336,8 +337,8 @@ TEST(ObjParserTest, MaterialIdsDecideAloneAndFirstNameWins) {
 
 TEST(ObjParserTest, ReimportEmptiesResultsButKeepsMaterials) {
     QuietImporter importer;
-    ASSERT_TRUE(importer.importModel(141, 140));
-    ASSERT_TRUE(importer.importModel(141, 140));
+    ASSERT_TRUE(importer.importModel(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL));
+    ASSERT_TRUE(importer.importModel(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL));
     EXPECT_EQ(importer.meshes.size(), 1u);
     EXPECT_EQ(importer.allVertices.size(), 6u);
     EXPECT_EQ(importer.allIndices.size(), 6u);

@@ -14,6 +14,7 @@
 #include "render/offscreen_target.h"
 #include "render/program.h"
 #include "render/scene_info.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -135,12 +136,12 @@ TEST_F(BackgroundShaderTest, RenderedPixelsFollowTheReference) {
                           {120, 150, 0.0f}, {120, 150, 5.5f}, {120, 150, 33.0f}};
 
     GLFWProgramRegistry registry;
-    registry.addProgram("BackgroundProgram", 137, 136);
+    registry.addProgram("BackgroundProgram", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
     GLFWSceneInfo info(0.0f);
     GLFWCamera camera(0.0f, 0.0f, 100.0f);
     camera.pitch(1.0f);
     camera.buildView(0);
-    GLFWDrawableSky sky(&info, &camera, &registry, "BackgroundProgram", 141, 140, 100.0f);
+    GLFWDrawableSky sky(&info, &camera, &registry, "BackgroundProgram", RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
     sky.init();
     sky.setModelMatrix(translate(0.0f, 0.0f, -100.0f));
     glEnable(GL_BLEND);

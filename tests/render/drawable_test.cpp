@@ -12,6 +12,7 @@
 #include "render/program.h"
 #include "render/scene_info.h"
 #include "render/vertex_buffer.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ protected:
     void SetUp() override {
         GLTest::SetUp();
         registry_ = std::make_unique<GLFWProgramRegistry>();
-        registry_->addProgram("BigHeartProgram", 181, 182);
-        registry_->addProgram("BackgroundProgram", 137, 136);
+        registry_->addProgram("BigHeartProgram", RES_HEART_VERT, RES_HEART_FRAG);
+        registry_->addProgram("BackgroundProgram", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
         camera_.pitch(1.0f);
         camera_.buildView(0);
         camera_.setProjection(perspective(50.0f, 1920.0f / 1080.0f, 0.1f, 1000.0f));
@@ -63,7 +64,7 @@ void expectMatrix(const std::vector<float>& uploaded, const Matrix4f& expected) 
 
 // One upload each, in the order the shaders' interface names them.
 TEST_F(DrawableTest, SkyUploadsItsSixUniformsInOrder) {
-    GLFWDrawableSky sky(&info_, &camera_, registry_.get(), "BackgroundProgram", 141, 140, 100.0f);
+    GLFWDrawableSky sky(&info_, &camera_, registry_.get(), "BackgroundProgram", RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
     sky.init();
     const Matrix4f model = translate(0.0f, 0.0f, -100.0f);
     sky.setModelMatrix(model);
@@ -111,7 +112,7 @@ TEST_F(DrawableTest, SkyUploadsItsSixUniformsInOrder) {
 }
 
 TEST_F(DrawableTest, MeshUploadsThreeMatricesThenTheLight) {
-    GLFWDrawableMesh heart(&info_, &camera_, registry_.get(), "BigHeartProgram", 183, 15984, 184, 15984);
+    GLFWDrawableMesh heart(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX, 15984);
     heart.init();
     const Matrix4f model = translate(-15.0f, 0.0f, 15.0f) * rotate(90.0f, Vector3f(0, 1, 0));
     heart.setModelMatrix(model);
@@ -161,9 +162,9 @@ TEST_F(DrawableTest, AttributePointersIntoTheRecord) {
         const char* program = c.sky ? "BackgroundProgram" : "BigHeartProgram";
         std::unique_ptr<GLFWDrawableObject> drawable;
         if (c.sky)
-            drawable = std::make_unique<GLFWDrawableSky>(&info_, &camera_, registry_.get(), program, 141, 140, 100.0f);
+            drawable = std::make_unique<GLFWDrawableSky>(&info_, &camera_, registry_.get(), program, RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
         else
-            drawable = std::make_unique<GLFWDrawableMesh>(&info_, &camera_, registry_.get(), program, 183, 15984, 184,
+            drawable = std::make_unique<GLFWDrawableMesh>(&info_, &camera_, registry_.get(), program, RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX,
                                                           15984);
         drawable->init();
         GLCallRecorder recorder;
@@ -188,8 +189,8 @@ TEST_F(DrawableTest, AttributePointersIntoTheRecord) {
 }
 
 TEST_F(DrawableTest, HeartsFromOneCacheOwnSeparateGeometryAndBuffers) {
-    GLFWDrawableMesh first(&info_, &camera_, registry_.get(), "BigHeartProgram", 183, 15984, 184, 15984);
-    GLFWDrawableMesh second(&info_, &camera_, registry_.get(), "BigHeartProgram", 183, 15984, 184, 15984);
+    GLFWDrawableMesh first(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX, 15984);
+    GLFWDrawableMesh second(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX, 15984);
     first.init();
     second.init();
     EXPECT_NE(first.geometry(), second.geometry());

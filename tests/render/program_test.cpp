@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/failure_kinds.h"
 #include "platform/resources.h"
 #include "render/gl_test_fixture.h"
 #include "resources/text_resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -28,13 +30,13 @@ TEST_F(ProgramTest, SceneProgramsCompileAndLink) {
         const char* inactive;  // declared or bound by the drawables, never read
     };
     const Case cases[] = {
-        {"heart", 181, 182, "material_specular", "light_pos", "position_bitangent"},
-        {"heart's misspelt bitangent is not read either", 181, 182, "position_normal", "model_world",
+        {"heart", RES_HEART_VERT, RES_HEART_FRAG, "material_specular", "light_pos", "position_bitangent"},
+        {"heart's misspelt bitangent is not read either", RES_HEART_VERT, RES_HEART_FRAG, "position_normal", "model_world",
          "position_bitagent"},
-        {"heart's tangent is not read", 181, 182, "material_ambient", "world_projection",
+        {"heart's tangent is not read", RES_HEART_VERT, RES_HEART_FRAG, "material_ambient", "world_projection",
          "position_tangent"},
-        {"background", 137, 136, "position", "iTime", "position_normal"},
-        {"background reads only the full matrix", 137, 136, "position", "model_projection",
+        {"background", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG, "position", "iTime", "position_normal"},
+        {"background reads only the full matrix", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG, "position", "model_projection",
          "model_world"},
     };
     for (const Case& c : cases) {
@@ -51,7 +53,7 @@ TEST_F(ProgramTest, SceneProgramsCompileAndLink) {
 }
 
 TEST_F(ProgramTest, BackgroundUsesTheViewportUniforms) {
-    GLFWProgram program(137, 136);
+    GLFWProgram program(RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
     for (const char* name : {"iTime", "viewportWidth", "viewportHeight"}) {
         SCOPED_TRACE(name);
         EXPECT_GE(program.getUniformLocation(name), 0);
@@ -65,8 +67,8 @@ TEST_F(ProgramTest, ShaderTextsEndAtTheirMarkerLine) {
         const char* version;
         bool textAfterMarker;
     };
-    const Case cases[] = {{136, "#version 110", true}, {137, "#version 110", false},
-                          {181, "#version 130", false}, {182, "#version 130", false}};
+    const Case cases[] = {{RES_BACKGROUND_FRAG, "#version 110", true}, {RES_BACKGROUND_VERT, "#version 110", false},
+                          {RES_HEART_VERT, "#version 130", false}, {RES_HEART_FRAG, "#version 130", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         platform::ResourceBytes raw;
@@ -104,7 +106,7 @@ GLint VGL_APIENTRY countedGetAttribLocation(GLuint program, const GLchar* name) 
 }
 
 TEST_F(ProgramTest, LocationCacheAsksOpenGLOncePerName) {
-    GLFWProgram program(181, 182);
+    GLFWProgram program(RES_HEART_VERT, RES_HEART_FRAG);
     SlotWrap<PFNGLGETUNIFORMLOCATIONPROC> uniforms(&vgl_glGetUniformLocation, countedGetUniformLocation);
     SlotWrap<PFNGLGETATTRIBLOCATIONPROC> attribs(&vgl_glGetAttribLocation, countedGetAttribLocation);
     gRealGetUniformLocation = uniforms.original();
@@ -134,14 +136,14 @@ TEST_F(ProgramTest, RegistryKeepsTheFirstProgramOfAName) {
     EXPECT_EQ(registry.getProgram("BigHeartProgram"), nullptr);
     EXPECT_EQ(registry.getProgramId("BigHeartProgram"), 0);
 
-    registry.addProgram("BigHeartProgram", 181, 182);
-    registry.addProgram("BackgroundProgram", 137, 136);
+    registry.addProgram("BigHeartProgram", RES_HEART_VERT, RES_HEART_FRAG);
+    registry.addProgram("BackgroundProgram", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
     GLFWProgram* heart = registry.getProgram("BigHeartProgram");
     ASSERT_NE(heart, nullptr);
     EXPECT_EQ(registry.getProgramId("BigHeartProgram"), static_cast<GLint>(heart->getProgramId()));
     EXPECT_NE(registry.getProgramId("BackgroundProgram"), registry.getProgramId("BigHeartProgram"));
 
-    registry.addProgram("BigHeartProgram", 137, 136);
+    registry.addProgram("BigHeartProgram", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
     EXPECT_EQ(registry.getProgram("BigHeartProgram"), heart);
     EXPECT_EQ(registry.getProgramId("BigHeartProgram"), static_cast<GLint>(heart->getProgramId()));
     EXPECT_GE(registry.getProgram("BigHeartProgram")->getAttribLocation("material_diffuse"), 0);
@@ -185,6 +187,24 @@ void buildBrokenFragmentProgram() {
     const char* fragment = "#version 110\nvoid main() { gl_FragColor = undeclared_name; }\n";
     GLFWProgram program(GLFWShaderTexts{vertex, fragment});
     std::fprintf(stderr, "construction returned");
+}
+
+// A missing shader text fails as a compile error of its own shader.
+TEST(ProgramDeathTest, MissingShaderTextFailsAsItsShadersCompile) {
+    struct Case {
+        GLenum type;
+        const char* expected;
+    };
+    const Case cases[] = {{GL_VERTEX_SHADER, "^failure vertex-shader-compile\n$"},
+                          {GL_FRAGMENT_SHADER, "^failure fragment-shader-compile\n$"}};
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                setFailureHandler(printFailureKind);
+                readShaderText(9999, c.type);
+            },
+            testing::ExitedWithCode(0), c.expected);
+    }
 }
 
 TEST(ProgramDeathTest, BrokenFragmentShowsTheLogThenTheErrorAndExitsZero) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/gl_test_fixture.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -49,11 +50,11 @@ TEST(Texture, TexelsFromPixels) {
 
 TEST(Texture, MissingBitmapGivesZeroTexels) {
     std::vector<float> texels(4 * 4 * 4, 5.0f);
-    EXPECT_FALSE(readBitmap(texels.data(), 167, 4, 4, true));
+    EXPECT_FALSE(readBitmap(texels.data(), RES_BITMAP_SCENE_A, 4, 4, true));
     for (float value : texels) EXPECT_EQ(value, 0.0f);
     // The About window's picture is there: opaque texels.
     std::vector<float> logo(110 * 83 * 4, 5.0f);
-    EXPECT_TRUE(readBitmap(logo.data(), 101, 110, 83, true));
+    EXPECT_TRUE(readBitmap(logo.data(), RES_BITMAP_LOGO, 110, 83, true));
     EXPECT_EQ(logo[3], 1.0f);
 }
 
@@ -90,7 +91,7 @@ TEST_F(TextureGLTest, SingleBitmapTexture) {
         SCOPED_TRACE(c.name);
         PFNGLTEXSTORAGE2DPROC storage = glTexStorage2D;
         if (!c.withStorage) vgl_glTexStorage2D = nullptr;
-        GLFWTexture texture(167, c.size);
+        GLFWTexture texture(RES_BITMAP_SCENE_A, c.size);
         vgl_glTexStorage2D = storage;
 
         glActiveTexture(GL_TEXTURE0);
@@ -124,7 +125,7 @@ TEST_F(TextureGLTest, SingleBitmapTexture) {
 }
 
 TEST_F(TextureGLTest, PerLevelTextureTakesTheSmallestLevelFirst) {
-    const int ids[] = {167, 168, 167};
+    const int ids[] = {RES_BITMAP_SCENE_A, RES_BITMAP_SCENE_B, RES_BITMAP_SCENE_A};
     GLFWTexture texture(ids, 3);
     EXPECT_EQ(boundTexture(), static_cast<GLint>(texture.getId()));
     EXPECT_EQ(levelWidth(2), 1);
@@ -147,7 +148,7 @@ TEST_F(TextureGLTest, AnisotropyAtTheDriversLimit) {
             std::strcmp(name, "GL_ARB_texture_filter_anisotropic") == 0)
             hasExtension = true;
     }
-    GLFWTexture texture(167, 4);
+    GLFWTexture texture(RES_BITMAP_SCENE_A, 4);
     GLfloat anisotropy = 0.0f;
     glGetTexParameterfv(GL_TEXTURE_2D, 0x84FE /* TEXTURE_MAX_ANISOTROPY */, &anisotropy);
     if (hasExtension) {

@@ -1,4 +1,5 @@
 #include "resources/text_resources.h"
+#include "resources/resource_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -55,25 +56,25 @@ namespace {
 // read by the resource's size, to its last byte.
 TEST(TextResources, ModelTextIsReadBySize) {
     std::string obj, mtl;
-    ASSERT_TRUE(readModelText(141, &obj));
+    ASSERT_TRUE(readModelText(RES_RECTANGLE_OBJ, &obj));
     EXPECT_EQ(obj.size(), 553u);
     EXPECT_EQ(obj.compare(obj.size() - 2, 2, "\r\n"), 0);
     EXPECT_NE(obj.find("mtllib rectangle_object.mtl"), std::string::npos);
-    ASSERT_TRUE(readModelText(140, &mtl));
+    ASSERT_TRUE(readModelText(RES_RECTANGLE_MTL, &mtl));
     EXPECT_EQ(mtl.size(), 242u);
 
     // Without a marker, the shader reader stops at the resource's end, not beyond it.
     static char buffer[16388];
     std::memset(buffer, 'x', sizeof buffer);
-    ASSERT_EQ(readTextResource(141, buffer, 16384), 553);
+    ASSERT_EQ(readTextResource(RES_RECTANGLE_OBJ, buffer, 16384), 553);
     EXPECT_EQ(std::string(buffer, 553), obj);
     EXPECT_EQ(buffer[553], '\0');
 
     // In place: as long as the caller's count fits the resource, and not beyond.
-    const unsigned char* bytes = resourceBytes(141, 553);
+    const unsigned char* bytes = resourceBytes(RES_RECTANGLE_OBJ, 553);
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 553), obj);
-    EXPECT_EQ(resourceBytes(141, 554), nullptr);
+    EXPECT_EQ(resourceBytes(RES_RECTANGLE_OBJ, 554), nullptr);
 }
 
 }  // namespace
