@@ -8,6 +8,7 @@
 #include "geometry/interleaved_geometry.h"
 #include "geometry/message_recorder.h"
 #include "geometry/vertex_arrays.h"
+#include "geometry/vertex_layout.h"
 #include "objl/model_importer.h"
 #include "resources/resource_ids.h"
 
@@ -46,6 +47,20 @@ TEST(GeometryBuilderTest, LayoutOfTheRecord) {
     EXPECT_TRUE(g.ownsArrays());
     ASSERT_NE(g.arrays(), nullptr);
     EXPECT_EQ(g.arrays()->scale, 100.0f);
+}
+
+// The attribute table tiles the record: each attribute starts where the one before it
+// ends, and the last ends at the record's 24 floats.
+TEST(GeometryBuilderTest, AttributeTableTilesTheRecord) {
+    int next = 0;
+    for (const VertexAttribute& attribute : kVertexAttributes) {
+        SCOPED_TRACE(attribute.name);
+        EXPECT_EQ(attribute.offset, next);
+        next += attribute.components;
+    }
+    EXPECT_EQ(next, 24);
+    EXPECT_EQ(kVertexRecordBytes, 96);
+    EXPECT_STREQ(kVertexAttributes[kRectangleAttributeCount - 1].name, "position_normal");
 }
 
 TEST(GeometryBuilderTest, BackgroundRectangleAtScale100) {
