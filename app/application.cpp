@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/diagnostics.h"
+#include "app/max_fps_option.h"
 #include "app/window_icon.h"
 #include "base/build_switches.h"
 #include "base/failure.h"
@@ -25,7 +26,6 @@ float windowAspect = 0.0f;
 GLFWApplication* gApplication = nullptr;
 
 namespace {
-// Lives until the process ends, like every object made at start-up.
 HeartScene* gScene = nullptr;
 }  // namespace
 
@@ -52,6 +52,10 @@ void setRenderSize(std::int32_t width, std::int32_t height) {
 
 namespace {
 
+// While nothing can be drawn the loop waits for events at most this long between its
+// checks of the host window and the run's time.
+constexpr double kHiddenWaitSeconds = 0.25;
+
 void onError(int, const char* description) {
     platform::showMessageBox(caption::kError, description, platform::MessageIcon::Information);
 }
@@ -65,18 +69,39 @@ bool isPreview() {
     return gScreensaverArgs && gScreensaverArgs->mode == ScreensaverMode::Preview;
 }
 
-void onKey(GLFWwindow*, int, int, int, int) {
-    if constexpr (buildswitch::kExitOnKey)
-        if (!isPreview()) platform::exitProcess(0);
+void endRunOnInput(GLFWwindow* window) {
+    if (isPreview()) return;
+    if (auto* application = static_cast<GLFWApplication*>(glfwGetWindowUserPointer(window)))
+        application->inputEnded = true;
 }
 
-void onMouseButton(GLFWwindow*, int, int, int) {
-    if (!isPreview()) platform::exitProcess(0);
+void onKey(GLFWwindow* window, int, int, int action, int) {
+    if constexpr (buildswitch::kExitOnKey)
+        if (action == GLFW_PRESS) endRunOnInput(window);
+}
+
+void onMouseButton(GLFWwindow* window, int, int action, int) {
+    if (action == GLFW_PRESS) endRunOnInput(window);
 }
 
 // Moving the mouse or turning the wheel does not end the screensaver.
 void onCursorPos(GLFWwindow*, double, double) {}
 void onScroll(GLFWwindow*, double, double) {}
+
+// A monitor without the scene: cleared to black once, and again whenever the system
+// asks for its contents.
+void paintBlack(GLFWwindow* window) {
+    GLFWwindow* previous = glfwGetCurrentContext();
+    glfwMakeContextCurrent(window);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glfwSwapBuffers(window);
+    glfwMakeContextCurrent(previous);
+}
+
+bool canShowFrame(GLFWwindow* window, int width, int height) {
+    return width > 0 && height > 0 && glfwGetWindowAttrib(window, GLFW_ICONIFIED) == 0;
+}
 
 }  // namespace
 
@@ -98,12 +123,39 @@ const char* unsupportedContextText(int loaderResult, std::string* storage) {
     return storage->c_str();
 }
 
-GLFWApplication::GLFWApplication(ScreensaverArgs* arguments) : args(arguments) {
+GLFWApplication::GLFWApplication(ScreensaverArgs* arguments, RunSettings runSettings)
+    : args(arguments), settings(runSettings) {
     startWindowLibrary();
     applySizeRule();
     openWindow();
     loadEntryPoints();
     setFixedState();
+    coverOtherMonitors();
+}
+
+GLFWApplication::~GLFWApplication() {
+    for (OtherMonitor& other : otherMonitors) {
+        glfwMakeContextCurrent(other.window);
+        delete other.scene;
+        glfwDestroyWindow(other.window);
+    }
+    otherMonitors.clear();
+    glfwMakeContextCurrent(window);
+    delete gScene;
+    gScene = nullptr;
+    glfwMakeContextCurrent(nullptr);
+    glfwDestroyWindow(window);
+    window = nullptr;
+}
+
+bool GLFWApplication::fullScreen() const {
+    return buildswitch::kFullScreen && args->mode != ScreensaverMode::Preview &&
+           !(settings.windowWidth > 0 && settings.windowHeight > 0);
+}
+
+int GLFWApplication::maxFps() const {
+    if (settings.maxFps >= 0) return settings.maxFps;
+    return args->mode == ScreensaverMode::Preview ? kPreviewMaxFps : kFullScreenMaxFps;
 }
 
 void GLFWApplication::startWindowLibrary() {
@@ -115,6 +167,9 @@ void GLFWApplication::applySizeRule() {
     int width = 0, height = 0;
     if (args->mode == ScreensaverMode::Preview) {
         platform::hostClientSize(args->hostWindow, &width, &height);
+    } else if (settings.windowWidth > 0 && settings.windowHeight > 0) {
+        width = settings.windowWidth;
+        height = settings.windowHeight;
     } else if (buildswitch::kSizeFromMonitor && platform::osVersionNumber() >= 60) {
         if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
             if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
@@ -131,11 +186,14 @@ void GLFWApplication::applySizeRule() {
 
 void GLFWApplication::openWindow() {
     requestSceneContext();
+    // NOTE: the window library iconifies a full-screen window when it loses focus; with
+    // a window on each monitor, focus moving between them would uncover all but one.
+    gWindowLibraryCalls.windowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
 
     if (args->mode == ScreensaverMode::Preview) {
         window = platform::openPreviewWindow(args->hostWindow);
     } else {
-        GLFWmonitor* monitor = buildswitch::kFullScreen ? glfwGetPrimaryMonitor() : nullptr;
+        GLFWmonitor* monitor = fullScreen() ? glfwGetPrimaryMonitor() : nullptr;
         // A size of zero (no monitor to measure) would only raise a second error.
         if (windowWidth > 0 && windowHeight > 0)
             window = glfwCreateWindow(windowWidth, windowHeight, "Vestrelle", monitor, nullptr);
@@ -143,17 +201,23 @@ void GLFWApplication::openWindow() {
     if (!window) fail(Failure::kWindowOpen);
 
     glfwSetWindowSizeCallback(window, onWindowSize);
-    glfwSetKeyCallback(window, onKey);
-    glfwSetMouseButtonCallback(window, onMouseButton);
-    glfwSetCursorPosCallback(window, onCursorPos);
-    glfwSetScrollCallback(window, onScroll);
+    listenTo(window);
     glfwMakeContextCurrent(window);
+    if (fullScreen()) platform::allowDisplayPowerOff(window);
+}
+
+// Every window of the run ends it on a key or button and shows the program's icon.
+void GLFWApplication::listenTo(GLFWwindow* target) {
+    glfwSetWindowUserPointer(target, this);
+    glfwSetKeyCallback(target, onKey);
+    glfwSetMouseButtonCallback(target, onMouseButton);
+    glfwSetCursorPosCallback(target, onCursorPos);
+    glfwSetScrollCallback(target, onScroll);
     if constexpr (buildswitch::kWindowIcon) {
         GLFWimage icon = windowIconImage();
-        glfwSetWindowIcon(window, 1, &icon);
+        glfwSetWindowIcon(target, 1, &icon);
     }
-    if (args->mode != ScreensaverMode::Preview && buildswitch::kFullScreen)
-        platform::allowDisplayPowerOff(window);
+    if constexpr (buildswitch::kHiddenCursor) glfwSetInputMode(target, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
 void GLFWApplication::loadEntryPoints() {
@@ -166,27 +230,126 @@ void GLFWApplication::loadEntryPoints() {
 
 void GLFWApplication::setFixedState() {
     setFixedGLState();
-    glfwSwapInterval(1);
-    if constexpr (buildswitch::kHiddenCursor) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    setSceneSwapInterval();
+}
+
+// A full-screen window on each monitor other than the primary, at that monitor's own
+// mode (so no mode changes), placed over it by the window library.
+void GLFWApplication::coverOtherMonitors() {
+    if (!fullScreen()) return;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    for (int i = 0; i < count; ++i) {
+        if (monitors[i] == primary) continue;
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (!mode) continue;
+        GLFWwindow* other = glfwCreateWindow(mode->width, mode->height, "Vestrelle", monitors[i], nullptr);
+        // A monitor that cannot be covered does not stop the run on the others.
+        if (!other) continue;
+        listenTo(other);
+        if (fullScreen()) platform::allowDisplayPowerOff(other);
+        glfwMakeContextCurrent(other);
+        if constexpr (buildswitch::kSceneOnEveryMonitor) {
+            setFixedGLState();
+            // The primary window waits for the vertical blank; waiting again for each
+            // other window would divide the frame rate by the number of monitors.
+            glfwSwapInterval(0);
+        } else {
+            glfwSetWindowRefreshCallback(other, paintBlack);
+            paintBlack(other);
+        }
+        otherMonitors.push_back({other, nullptr});
+    }
+    glfwMakeContextCurrent(window);
+}
+
+void GLFWApplication::setupScenes() {
+    setupScene();
+    if constexpr (buildswitch::kSceneOnEveryMonitor) {
+        for (OtherMonitor& other : otherMonitors) {
+            glfwMakeContextCurrent(other.window);
+            other.scene = new HeartScene();
+            other.scene->init();
+        }
+        glfwMakeContextCurrent(window);
+    }
 }
 
 void GLFWApplication::runMainLoop() {
-    setupScene();
-    bool keepRunning = true;
-    do {
-        renderFrame();
-        if constexpr (buildswitch::kFrameStatsMessage) {
-            const FrameTimer& timer = gScene->frameTimer();
-            showThreeFloats(timer.averageMs(), timer.minMs(), timer.maxMs());
-            platform::exitProcess(0);
-        }
-        glfwSwapBuffers(window);
-        glfwPollEvents();
-        keepRunning = keepRunning && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_RELEASE;
-        keepRunning = keepRunning && glfwWindowShouldClose(window) != 1;
-        if (args->mode == ScreensaverMode::Preview && !platform::isHostEnabled(args->hostWindow))
-            break;
-    } while (keepRunning);
+    setupScenes();
+    runFrames();
+}
+
+void GLFWApplication::runFrames() {
+    startTime_ = glfwGetTime();
+    deadline_ = startTime_;
+    while (step()) {
+    }
+}
+
+bool GLFWApplication::drawFrame(double now) {
+    if (!canShowFrame(window, windowWidth, windowHeight)) return false;
+    const float t = static_cast<float>(now);
+    drawScene(t);
+    glfwSwapBuffers(window);
+    ++framesDrawn;
+    bool switched = false;
+    for (OtherMonitor& other : otherMonitors) {
+        if (!other.scene) continue;
+        int width = 0, height = 0;
+        glfwGetFramebufferSize(other.window, &width, &height);
+        if (!canShowFrame(other.window, width, height)) continue;
+        glfwMakeContextCurrent(other.window);
+        switched = true;
+        other.scene->reshape(width, height);
+        other.scene->draw(t);
+        glfwSwapBuffers(other.window);
+    }
+    if (switched) glfwMakeContextCurrent(window);
+    return true;
+}
+
+bool GLFWApplication::step() {
+    const double start = glfwGetTime();
+    if (!drawFrame(start)) {
+        glfwWaitEventsTimeout(kHiddenWaitSeconds);
+        // Drawing starts afresh from the restore, not from a backlog of deadlines.
+        deadline_ = glfwGetTime();
+        return !shouldEnd();
+    }
+    if constexpr (buildswitch::kFrameStatsMessage) {
+        const FrameTimer& timer = gScene->frameTimer();
+        showThreeFloats(timer.averageMs(), timer.minMs(), timer.maxMs());
+        platform::exitProcess(0);
+    }
+    glfwPollEvents();
+    const int cap = maxFps();
+    if (cap <= 0) return !shouldEnd();
+    const double interval = 1.0 / cap;
+    // The next frame is due one interval after this one was; a frame that came late
+    // moves the schedule rather than making the next ones hurry.
+    if (start - deadline_ > interval) deadline_ = start;
+    deadline_ += interval;
+    for (;;) {
+        if (shouldEnd()) return false;
+        const double left = deadline_ - glfwGetTime();
+        if (left <= 0.0) return true;
+        glfwWaitEventsTimeout(left);
+    }
+}
+
+bool GLFWApplication::shouldEnd() const {
+    if (inputEnded) return true;
+    const bool preview = args->mode == ScreensaverMode::Preview;
+    if (glfwWindowShouldClose(window)) return true;
+    if (!preview && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
+    for (const OtherMonitor& other : otherMonitors) {
+        if (glfwWindowShouldClose(other.window)) return true;
+        if (!preview && glfwGetKey(other.window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
+    }
+    if (preview && !platform::isHostEnabled(args->hostWindow)) return true;
+    return settings.seconds > 0.0 && glfwGetTime() - startTime_ >= settings.seconds;
 }
 
 void GLFWApplication::renderFrame() {

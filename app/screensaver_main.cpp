@@ -1,8 +1,11 @@
 #include "app/screensaver_main.h"
 
+#include <GLFW/glfw3.h>
+
 #include "app/about_window.h"
 #include "app/application.h"
 #include "app/failure_boxes.h"
+#include "app/max_fps_option.h"
 #include "app/screensaver_args.h"
 #include "platform/dll_search.h"
 
@@ -17,7 +20,12 @@ int screensaverMain(const char* commandLine, void* instance, int showCommand) {
         AboutWindow about(instance, showCommand);
         return 0;
     }
-    gApplication = new GLFWApplication(gScreensaverArgs);
+    RunSettings settings;
+    settings.maxFps = gMaxFpsOption;
+    gApplication = new GLFWApplication(gScreensaverArgs, settings);
     gApplication->runMainLoop();
+    delete gApplication;
+    gApplication = nullptr;
+    glfwTerminate();
     return 0;
 }

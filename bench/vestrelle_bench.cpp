@@ -15,7 +15,11 @@
 //     the end, its growth (rss_growth_kb), the OpenGL errors raised and the frames whose
 //     accumulated background held a value that is not finite. Exits 1 on any error or
 //     non-finite value.
-// Needs an X display (Linux) for its hidden window.
+//   vestrelle-bench --max-fps N --seconds S [--size WxH]
+//     runs the screensaver's own loop in a window of that size for S seconds with the
+//     frame-rate cap N (0: none) and prints frames_per_second and
+//     cpu_seconds_per_second (the process's processor time over the wall time).
+// Needs an X display (Linux) for its windows.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "base/build_switches.h"
 #include "platform/process_stats.h"
 #include "render/gl_loader.h"
@@ -117,10 +122,34 @@ int soak(OffscreenScene& scene, int frames, int width, int height) {
     return errors == 0 && nonFinite == 0 ? 0 : 1;
 }
 
+int runLoop(int width, int height, int maxFps, double seconds) {
+    ScreensaverArgs args;
+    args.mode = ScreensaverMode::Run;
+    RunSettings settings;
+    settings.maxFps = maxFps;
+    settings.windowWidth = width;
+    settings.windowHeight = height;
+    settings.seconds = seconds;
+    GLFWApplication application(&args, settings);
+    application.setupScenes();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = platform::processCpuSeconds();
+    application.runFrames();
+    const double wall = millisecondsSince(wallStart) / 1000.0;
+    const double cpu = platform::processCpuSeconds() - cpuStart;
+    std::printf("size %dx%d\n", width, height);
+    std::printf("max_fps %d\n", maxFps);
+    std::printf("frames %llu\n", static_cast<unsigned long long>(application.framesDrawn));
+    std::printf("frames_per_second %.1f\n", static_cast<double>(application.framesDrawn) / wall);
+    std::printf("cpu_seconds_per_second %.2f\n", cpu / wall);
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: vestrelle-bench [--size WxH] [--frames N]\n"
-                 "       vestrelle-bench --soak N [--size WxH] [--background field|ball_by_ball|none]\n");
+                 "       vestrelle-bench --soak N [--size WxH] [--background field|ball_by_ball|none]\n"
+                 "       vestrelle-bench --max-fps N --seconds S [--size WxH]\n");
     return 2;
 }
 
@@ -136,6 +165,7 @@ bool parseCount(const char* text, int* count) {
 
 int main(int argc, char** argv) {
     int width = 1920, height = 1080, frames = 9, soakFrames = 0;
+    int maxFps = -1, seconds = 0;
     const Way* soakWay = nullptr;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -147,6 +177,11 @@ int main(int argc, char** argv) {
             if (!parseCount(value, &frames)) return usage();
         } else if (std::strcmp(arg, "--soak") == 0) {
             if (!parseCount(value, &soakFrames)) return usage();
+        } else if (std::strcmp(arg, "--seconds") == 0) {
+            if (!parseCount(value, &seconds)) return usage();
+        } else if (std::strcmp(arg, "--max-fps") == 0) {
+            maxFps = std::strcmp(value, "0") == 0 ? 0 : -1;
+            if (maxFps < 0 && !parseCount(value, &maxFps)) return usage();
         } else if (std::strcmp(arg, "--background") == 0) {
             for (const Way& way : kWays)
                 if (std::strcmp(value, way.name) == 0) soakWay = &way;
@@ -154,6 +189,11 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    }
+
+    if (seconds > 0 || maxFps >= 0) {
+        if (seconds <= 0 || maxFps < 0) return usage();
+        return runLoop(width, height, maxFps, seconds);
     }
 
     const double atMain = platform::secondsSinceProcessStart();

@@ -39,4 +39,10 @@ long residentMemoryKb() {
     return read ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
+double processCpuSeconds() {
+    timespec used{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) != 0) return -1.0;
+    return static_cast<double>(used.tv_sec) + used.tv_nsec * 1e-9;
+}
+
 }  // namespace platform

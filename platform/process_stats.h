@@ -9,4 +9,8 @@ double secondsSinceProcessStart();
 // The process's resident memory (working set) in kilobytes; -1 when it cannot be told.
 long residentMemoryKb();
 
+// The processor time the process has used so far (all threads, user and system), in
+// seconds; negative when it cannot be told.
+double processCpuSeconds();
+
 }  // namespace platform

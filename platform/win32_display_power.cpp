@@ -17,7 +17,11 @@ LRESULT CALLBACK powerAwareProc(HWND window, UINT message, WPARAM wParam, LPARAM
     // screensaver must let the system turn the display off.
     if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MONITORPOWER)
         return gDefaultWindowProc(window, message, wParam, lParam);
-    return CallWindowProcW(gWindowLibraryProc, window, message, wParam, lParam);
+    const LRESULT result = CallWindowProcW(gWindowLibraryProc, window, message, wParam, lParam);
+    // NOTE: the window library asks again for the display to stay on whenever it
+    // restores a full-screen window after an iconify (in its handling of WM_SIZE).
+    if (message == WM_SIZE) SetThreadExecutionState(ES_CONTINUOUS);
+    return result;
 }
 
 }  // namespace
@@ -25,12 +29,16 @@ LRESULT CALLBACK powerAwareProc(HWND window, UINT message, WPARAM wParam, LPARAM
 WNDPROC gDefaultWindowProc = DefWindowProcW;
 
 void allowDisplayPowerOff(GLFWwindow* window) {
-    // Replaces the window library's ES_DISPLAY_REQUIRED request for this thread.
+    // Replaces the window library's ES_DISPLAY_REQUIRED request for this thread; the
+    // procedure below keeps it replaced for the life of the window.
     SetThreadExecutionState(ES_CONTINUOUS);
     HWND handle = glfwGetWin32Window(window);
-    if (!handle || gWindowLibraryProc) return;
-    gWindowLibraryProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(powerAwareProc)));
+    if (!handle) return;
+    const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(handle, GWLP_WNDPROC));
+    if (current == powerAwareProc) return;
+    // Every window of the library has the same procedure (that of its window class).
+    gWindowLibraryProc = current;
+    SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(powerAwareProc));
 }
 
 }  // namespace platform

@@ -31,4 +31,10 @@ long residentMemoryKb() {
     return static_cast<long>(counters.WorkingSetSize / 1024);
 }
 
+double processCpuSeconds() {
+    FILETIME creation, exit, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) return -1.0;
+    return fileTimeSeconds(kernel) + fileTimeSeconds(user);
+}
+
 }  // namespace platform

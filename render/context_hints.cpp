@@ -4,11 +4,17 @@
 
 #include "base/build_switches.h"
 
+WindowLibraryCalls gWindowLibraryCalls = {glfwWindowHint, glfwSwapInterval};
+
 void requestSceneContext() {
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    if constexpr (buildswitch::kRobustnessHint)
-        glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    glfwWindowHint(GLFW_SAMPLES, 4);
-    glfwWindowHint(GLFW_STEREO, 0);
+    const auto hint = gWindowLibraryCalls.windowHint;
+    hint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    hint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    if constexpr (buildswitch::kRobustnessHint) hint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
+    hint(GLFW_SAMPLES, 4);
+    hint(GLFW_STEREO, 0);
+}
+
+void setSceneSwapInterval() {
+    gWindowLibraryCalls.swapInterval(1);
 }

@@ -10,6 +10,8 @@ packages=(
   g++ cmake ninja-build pkg-config python3 googletest libbenchmark-dev
   libgl-dev libgl1-mesa-dri xvfb x11-utils xdotool imagemagick
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxft-dev
+  # a server with two monitors side by side for the full-screen checks
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   fonts-liberation libpng-dev libtinyobjloader-dev clang libclang-rt-14-dev valgrind
   # Windows cross-build and tests under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64

@@ -50,4 +50,38 @@ TEST(DisplayPower, MonitorPowerReachesTheDefaultProcedure) {
     glfwTerminate();
 }
 
+// The window library asks again for the display to stay on when it restores an
+// iconified full-screen window: the request must stay withdrawn through that.
+TEST(DisplayPower, StaysAllowedThroughIconifyAndRestore) {
+    ASSERT_TRUE(glfwInit());
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    ASSERT_NE(monitor, nullptr);
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    GLFWwindow* window = glfwCreateWindow(mode->width, mode->height, "power test", monitor, nullptr);
+    ASSERT_NE(window, nullptr);
+    platform::allowDisplayPowerOff(window);
+
+    for (int round = 0; round < 2; ++round) {
+        glfwIconifyWindow(window);
+        glfwPollEvents();
+        ASSERT_EQ(glfwGetWindowAttrib(window, GLFW_ICONIFIED), GLFW_TRUE) << "round " << round;
+        glfwRestoreWindow(window);
+        glfwPollEvents();
+        ASSERT_EQ(glfwGetWindowAttrib(window, GLFW_ICONIFIED), GLFW_FALSE) << "round " << round;
+        // Reading the state means setting it: set what it should already be.
+        EXECUTION_STATE previous = SetThreadExecutionState(ES_CONTINUOUS);
+        EXPECT_EQ(previous & ES_DISPLAY_REQUIRED, 0u) << "held on after restore, round " << round;
+    }
+
+    // The monitor-power command still reaches the default procedure after the restore.
+    platform::gDefaultWindowProc = recordDefault;
+    gMonitorPowerSeen = 0;
+    SendMessageW(glfwGetWin32Window(window), WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+    EXPECT_EQ(gMonitorPowerSeen, 1);
+    platform::gDefaultWindowProc = DefWindowProcW;
+
+    glfwDestroyWindow(window);
+    glfwTerminate();
+}
+
 }  // namespace

@@ -1,11 +1,15 @@
 #pragma once
 // Records the calls that the program makes through some entry-point table slots,
-// passing each on to the driver: the slots are wrapped while a recorder lives.
+// passing each on to the driver: the slots are wrapped while a recorder lives. A
+// recorder made with kStateCalls also records the fixed-state calls (Enable, Disable,
+// CullFace, FrontFace, DepthFunc, DepthRange, BlendFunc) and the window-library calls
+// of the context request (WindowHint, its two arguments as values; SwapInterval).
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "render/context_hints.h"
 #include "render/gl_loader.h"
 
 struct GLCall {
@@ -17,8 +21,21 @@ struct GLCall {
 
 class GLCallRecorder {
 public:
-    GLCallRecorder() {
+    static constexpr bool kStateCalls = true;
+
+    explicit GLCallRecorder(bool stateCalls = false) : stateCalls_(stateCalls) {
         instance() = this;
+        if (stateCalls_) {
+            wrap(&vgl_glEnable, enable, &real_.enable);
+            wrap(&vgl_glDisable, disable, &real_.disable);
+            wrap(&vgl_glCullFace, cullFace, &real_.cullFace);
+            wrap(&vgl_glFrontFace, frontFace, &real_.frontFace);
+            wrap(&vgl_glDepthFunc, depthFunc, &real_.depthFunc);
+            wrap(&vgl_glDepthRange, depthRange, &real_.depthRange);
+            wrap(&vgl_glBlendFunc, blendFunc, &real_.blendFunc);
+            wrap(&gWindowLibraryCalls.windowHint, windowHint, &real_.windowHint);
+            wrap(&gWindowLibraryCalls.swapInterval, swapInterval, &real_.swapInterval);
+        }
         wrap(&vgl_glUniformMatrix4fv, uniformMatrix4fv, &real_.uniformMatrix4fv);
         wrap(&vgl_glUniform1f, uniform1f, &real_.uniform1f);
         wrap(&vgl_glUniform3fv, uniform3fv, &real_.uniform3fv);
@@ -41,6 +58,17 @@ public:
         vgl_glBufferData = real_.bufferData;
         vgl_glViewport = real_.viewport;
         vgl_glUseProgram = real_.useProgram;
+        if (stateCalls_) {
+            vgl_glEnable = real_.enable;
+            vgl_glDisable = real_.disable;
+            vgl_glCullFace = real_.cullFace;
+            vgl_glFrontFace = real_.frontFace;
+            vgl_glDepthFunc = real_.depthFunc;
+            vgl_glDepthRange = real_.depthRange;
+            vgl_glBlendFunc = real_.blendFunc;
+            gWindowLibraryCalls.windowHint = real_.windowHint;
+            gWindowLibraryCalls.swapInterval = real_.swapInterval;
+        }
         instance() = nullptr;
     }
     GLCallRecorder(const GLCallRecorder&) = delete;
@@ -69,6 +97,15 @@ private:
         PFNGLBUFFERDATAPROC bufferData;
         PFNGLVIEWPORTPROC viewport;
         PFNGLUSEPROGRAMPROC useProgram;
+        PFNGLENABLEPROC enable;
+        PFNGLDISABLEPROC disable;
+        PFNGLCULLFACEPROC cullFace;
+        PFNGLFRONTFACEPROC frontFace;
+        PFNGLDEPTHFUNCPROC depthFunc;
+        PFNGLDEPTHRANGEPROC depthRange;
+        PFNGLBLENDFUNCPROC blendFunc;
+        void (*windowHint)(int, int);
+        void (*swapInterval)(int);
     };
 
     template <typename Proc>
@@ -137,5 +174,43 @@ private:
         real().useProgram(program);
     }
 
+    static void VGL_APIENTRY enable(GLenum cap) {
+        record({"Enable", -1, {static_cast<float>(cap)}, 0});
+        real().enable(cap);
+    }
+    static void VGL_APIENTRY disable(GLenum cap) {
+        record({"Disable", -1, {static_cast<float>(cap)}, 0});
+        real().disable(cap);
+    }
+    static void VGL_APIENTRY cullFace(GLenum mode) {
+        record({"CullFace", -1, {static_cast<float>(mode)}, 0});
+        real().cullFace(mode);
+    }
+    static void VGL_APIENTRY frontFace(GLenum mode) {
+        record({"FrontFace", -1, {static_cast<float>(mode)}, 0});
+        real().frontFace(mode);
+    }
+    static void VGL_APIENTRY depthFunc(GLenum func) {
+        record({"DepthFunc", -1, {static_cast<float>(func)}, 0});
+        real().depthFunc(func);
+    }
+    static void VGL_APIENTRY depthRange(GLdouble nearValue, GLdouble farValue) {
+        record({"DepthRange", -1, {static_cast<float>(nearValue), static_cast<float>(farValue)}, 0});
+        real().depthRange(nearValue, farValue);
+    }
+    static void VGL_APIENTRY blendFunc(GLenum source, GLenum destination) {
+        record({"BlendFunc", -1, {static_cast<float>(source), static_cast<float>(destination)}, 0});
+        real().blendFunc(source, destination);
+    }
+    static void windowHint(int hint, int value) {
+        record({"WindowHint", -1, {static_cast<float>(hint), static_cast<float>(value)}, 0});
+        real().windowHint(hint, value);
+    }
+    static void swapInterval(int interval) {
+        record({"SwapInterval", -1, {static_cast<float>(interval)}, 0});
+        real().swapInterval(interval);
+    }
+
+    bool stateCalls_ = false;
     Real real_{};
 };

@@ -148,6 +148,12 @@ int main(int argc, char** argv) {
     pumpUntil(1500, [] { return false; });
     check(!hasExited(preview.hProcess), "a click and a key press on the preview do not end it");
 
+    // Escape held down (scan code 1, no key-up yet) is input like any other key.
+    PostMessageW(child, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    pumpUntil(1500, [] { return false; });
+    check(!hasExited(preview.hProcess), "Escape held down on the preview does not end it");
+    PostMessageW(child, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+
     DWORD disabledAt = GetTickCount();
     EnableWindow(host, FALSE);
     bool ended = pumpUntil(10000, [&] { return hasExited(preview.hProcess); });
