@@ -1,7 +1,5 @@
 #include "app/screensaver_main.h"
 
-#include <GLFW/glfw3.h>
-
 #include "app/about_window.h"
 #include "app/application.h"
 #include "app/failure_boxes.h"
@@ -24,8 +22,10 @@ int screensaverMain(const char* commandLine, void* instance, int showCommand) {
     settings.maxFps = gMaxFpsOption;
     gApplication = new GLFWApplication(gScreensaverArgs, settings);
     gApplication->runMainLoop();
+    // Every scene, context and window goes here. NOTE: the window library is left
+    // started: ending it unloads the driver, whose allocations that it keeps to the end
+    // of the process would then show as leaks in the sanitized build.
     delete gApplication;
     gApplication = nullptr;
-    glfwTerminate();
     return 0;
 }

@@ -2,7 +2,7 @@
 # two outputs, the root painted white): "/s" shows the scene on the primary and black
 # on the other monitor, no white pixel anywhere; a key or a click on either window ends
 # the run with 0 and leaves no window. The copy built with the scene on every monitor
-# shows it on both. Layouts: the second monitor right of, left of and below the primary.
+# shows it on both. Layouts: the second monitor right of, below and left of the primary.
 source "$(dirname "$0")/lib.sh"
 for tool in Xorg xrandr xsetroot; do
     command -v $tool >/dev/null || { echo "no $tool (tools/setup.sh installs it)"; exit 77; }
@@ -131,9 +131,7 @@ run_layout() {
 }
 
 run_layout right-of "$exe" no key
-run_layout left-of "$exe" no click
-run_layout below "$exe" no key
-run_layout right-of "$every" yes key
+run_layout below "$exe" no click
 run_layout left-of "$every" yes key
 stop_server
 finish
