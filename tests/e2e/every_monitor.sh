@@ -39,15 +39,15 @@ export DISPLAY=:$number
 for ((i = 0; i < 100; i++)); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { kill $server; fail "Xorg did not start: $(tail -n 5 "$work/xorg.log")"; finish; }
 
-# Windows programs: the prefix's server and desktop take the monitors of the display
-# they start on; start them afresh on ours, and again on the outer display at the end.
+# Windows programs: the prefix's server and desktop take the monitors of the display as
+# they are when they start; start them afresh for each layout, and again on the outer
+# display at the end.
 wine_restart() {
     "$here/tools/wine_env.sh" wineserver -k 2>/dev/null
     "$here/tools/wine_env.sh" wineserver -w 2>/dev/null
     "$here/tools/wine_env.sh" wineserver -p 2>/dev/null
     "$here/tools/wine_env.sh" wine cmd /c exit >/dev/null 2>&1
 }
-[ "$os" = win32 ] && wine_restart
 stop_server() {
     if [ "$os" = win32 ]; then
         "$here/tools/wine_env.sh" wineserver -k 2>/dev/null
@@ -86,6 +86,7 @@ run_layout() {
         left-of) px=800; py=0; sx=0; sy=0 ;;
         below) px=0; py=0; sx=0; sy=768 ;;
     esac
+    [ "$os" = win32 ] && wine_restart
     local monitors
     monitors=$(xrandr --listmonitors | awk 'NR > 1 {print $3}' | sort | tr '\n' ' ')
     xsetroot -solid white
