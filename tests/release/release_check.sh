@@ -99,8 +99,8 @@ x86_64-w64-mingw32-objdump -p "$scr" >"$work/pe.txt"
 x86_64-w64-mingw32-objdump -h "$scr" >"$work/sections.txt"
 grep -qE '^Time/Date[[:space:]]+Thu Jan  1 00:00:00 1970' "$work/pe.txt" &&
     pass "no link time in the image" || fail "image time: $(grep '^Time/Date' "$work/pe.txt")"
-grep -qE '^NumberOfSymbols[[:space:]]+0+$' "$work/pe.txt" && pass "stripped: no symbol table" ||
-    fail "symbols: $(grep '^NumberOfSymbols' "$work/pe.txt")"
+x86_64-w64-mingw32-nm "$scr" 2>&1 | grep -q 'no symbols' && grep -q 'symbols stripped' "$work/pe.txt" &&
+    pass "stripped: no symbols" || fail "symbols: $(x86_64-w64-mingw32-nm "$scr" 2>&1 | head -n 3)"
 grep -q ' \.debug_' "$work/sections.txt" && fail "debug sections: $(grep -o '\.debug_[a-z]*' "$work/sections.txt" | tr '\n' ' ')" ||
     pass "no debug sections"
 for path in "$here" "/vestrelle-release."; do
@@ -214,7 +214,7 @@ if dpkg_locked dpkg -i "$dist/$deb"; then
             [ -L "$path" ] || [ -f "$path" ] && left+=("$path")
         done <"$work/installed.txt"
         [ -d /usr/share/doc/vestrelle ] && left+=(/usr/share/doc/vestrelle)
-        [ ${#left[@]} = 0 ] && pass "nothing left of the $(grep -vc '^/\.$' "$work/installed.txt") paths it installed" ||
+        [ ${#left[@]} = 0 ] && pass "nothing left of the $(grep -vc '^/\.$' "$work/installed.txt") paths it listed" ||
             fail "left behind: ${left[*]}"
         installed && fail "still installed after dpkg -r" || pass "no longer installed"
     else
