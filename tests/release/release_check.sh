@@ -186,10 +186,13 @@ case "$depends" in
     *) fail "Depends: \"$depends\"" ;;
 esac
 
-lintian "$dist/$deb" >"$work/lintian.txt" 2>&1
+# lintian ends with 0 when it found no error; 2 when it could not check the package.
+lintian --fail-on error "$dist/$deb" >"$work/lintian.txt" 2>&1
+lintian_status=$?
 sed 's/^/    lintian: /' "$work/lintian.txt"
-grep -q '^E: ' "$work/lintian.txt" && fail "lintian reports errors" ||
-    pass "lintian: no errors ($(grep -c '^W: ' "$work/lintian.txt") warnings)"
+[ $lintian_status = 0 ] && ! grep -q '^E: ' "$work/lintian.txt" &&
+    pass "lintian: no errors ($(grep -c '^W: ' "$work/lintian.txt") warnings)" ||
+    fail "lintian reports errors (status $lintian_status)"
 
 # Installed on this machine, it runs; removed, it leaves nothing behind.
 if installed; then
