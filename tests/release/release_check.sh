@@ -38,7 +38,8 @@ installed() {
     dpkg-query -W -f='${Status}' vestrelle 2>/dev/null | grep -q ' installed$'
 }
 installed_by_check=0
-trap '[ $installed_by_check = 1 ] && dpkg_locked dpkg -r vestrelle; cleanup' EXIT
+trap '[ $installed_by_check = 1 ] && dpkg_locked dpkg -r vestrelle
+      "$here/tools/wine_env.sh" wineserver -k 2>/dev/null; cleanup' EXIT
 
 "$here/tools/wine_env.sh" wineserver -p || true
 "$here/tools/wine_env.sh" wine cmd /c exit >/dev/null 2>&1 || true
@@ -227,5 +228,4 @@ else
     fail "dpkg -i"
 fi
 
-"$here/tools/wine_env.sh" wineserver -k || true
 finish
