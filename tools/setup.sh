@@ -15,6 +15,8 @@ packages=(
   fonts-liberation libpng-dev libtinyobjloader-dev clang libclang-rt-14-dev valgrind
   # Windows cross-build and tests under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+  # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's
+  dpkg-dev lintian unzip
 )
 
 missing=()

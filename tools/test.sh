@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds both targets and runs every test: the Linux unit tests
 # (under sanitizers) and end-to-end checks, then the Windows unit tests and end-to-end
-# checks under Wine, all on an Xvfb display; then the Linux screensaver under memcheck
-# and each fuzz target for 30 seconds.
+# checks under Wine, all on an Xvfb display; then the Linux screensaver under memcheck,
+# the release check and each fuzz target for 30 seconds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh"
@@ -24,6 +24,9 @@ ctest --test-dir "$here/build/windows" --output-on-failure || status=1
 
 echo "== The Linux screensaver under Valgrind's memcheck"
 "$here/tools/memcheck.sh" 10 || status=1
+
+echo "== The release: tools/release.sh twice, the zip under Wine, the package installed and removed"
+"$here/tests/release/release_check.sh" || status=1
 
 echo "== Fuzz targets, 30 seconds each from the corpus in tests/fuzz/corpus"
 "$here/bench/run_fuzzers.sh" 30 || status=1
