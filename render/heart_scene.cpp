@@ -1,6 +1,7 @@
 #include "render/heart_scene.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "app/application.h"
 #include "app/build_switches.h"
@@ -26,7 +27,7 @@ constexpr int kHeartVertices = 15984;
 constexpr int kHeartIndices = 15984;
 constexpr int kTextureSize = 512;
 
-// The scene's objects live until the process ends.
+// The scene's objects, from setupScene to releaseScene.
 FrameTimer* gFrameTimer = nullptr;
 GLFWProgramRegistry* gRegistry = nullptr;
 GLFWSceneInfo* gSceneInfo = nullptr;
@@ -61,6 +62,7 @@ GLFWTexture* gSceneTextureA = nullptr;
 GLFWTexture* gSceneTextureB = nullptr;
 
 void setupScene() {
+    releaseScene();
     gFrameTimer = new FrameTimer();
     gRegistry = new GLFWProgramRegistry();
     gSceneInfo = new GLFWSceneInfo(0.0f);
@@ -78,6 +80,32 @@ void setupScene() {
                                      184, kHeartIndices);
         heart->init();
     }
+}
+
+void releaseScene() {
+    for (GLFWDrawableMesh*& heart : gHearts) {
+        delete heart;
+        heart = nullptr;
+    }
+    delete gBallField;
+    gBallField = nullptr;
+    delete gBackground;
+    gBackground = nullptr;
+    for (GLFWTexture** texture : {&gSceneTextureA, &gSceneTextureB}) {
+        if (*texture) (*texture)->destroy();
+        delete *texture;
+        *texture = nullptr;
+    }
+    // The programs go last: the drawables above were made with them.
+    delete gRegistry;
+    gRegistry = nullptr;
+    delete gCamera;
+    gCamera = nullptr;
+    delete gSceneInfo;
+    gSceneInfo = nullptr;
+    delete gFrameTimer;
+    gFrameTimer = nullptr;
+    gBackgroundMode = BackgroundMode::kNone;
 }
 
 void drawScene(float t) {

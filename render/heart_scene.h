@@ -3,9 +3,14 @@
 class FrameTimer;
 class GLFWSceneInfo;
 
-// Builds the scene's objects once: frame timer, programs, camera, scene info, textures
-// and the three drawables. Needs a current context with the entry points loaded.
+// Builds the scene's objects: frame timer, programs, camera, scene info, textures and
+// the three drawables, releasing any that an earlier call built. Needs a current
+// context with the entry points loaded.
 void setupScene();
+
+// Deletes the scene's objects and the GL objects they own, in the context they were
+// made in (which must be current). Nothing is left to draw until setupScene.
+void releaseScene();
 
 // Draws one frame for time `t` (seconds) into the current framebuffer, at the render
 // size of the application (windowWidth, windowHeight, windowAspect).
