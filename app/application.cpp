@@ -2,10 +2,12 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "app/build_switches.h"
 #include "app/diagnostics.h"
+#include "app/fps_meter.h"
 #include "app/frame_timer.h"
 #include "app/window_icon.h"
 #include "platform/display_power.h"
@@ -13,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/preview_window.h"
 #include "platform/process.h"
+#include "platform/stop_request.h"
 #include "platform/version.h"
 #include "render/fixed_state.h"
 #include "render/gl_loader.h"
@@ -45,18 +48,19 @@ void onWindowSize(GLFWwindow*, int width, int height) {
     setRenderSize(width, height);
 }
 
-// In preview the host decides when the preview ends: input never ends it.
-bool isPreview() {
-    return gScreensaverArgs && gScreensaverArgs->mode == ScreensaverMode::Preview;
+// Only the full-screen run ends on input: in a host window the host decides, and a
+// window of its own ends as windows do.
+bool inputEndsRun() {
+    return gScreensaverArgs && isFullScreenRun(gScreensaverArgs->mode);
 }
 
 void onKey(GLFWwindow*, int, int, int, int) {
     if constexpr (buildswitch::kExitOnKey)
-        if (!isPreview()) platform::exitProcess(0);
+        if (inputEndsRun()) platform::exitProcess(0);
 }
 
 void onMouseButton(GLFWwindow*, int, int, int) {
-    if (!isPreview()) platform::exitProcess(0);
+    if (inputEndsRun()) platform::exitProcess(0);
 }
 
 // Moving the mouse or turning the wheel does not end the screensaver.
@@ -98,8 +102,11 @@ void GLFWApplication::startWindowLibrary() {
 
 void GLFWApplication::applySizeRule() {
     int width = 0, height = 0;
-    if (args->mode == ScreensaverMode::Preview) {
+    if (drawsInHostWindow(args->mode)) {
         platform::hostClientSize(args->hostWindow, &width, &height);
+    } else if (args->mode == ScreensaverMode::Windowed) {
+        width = 800;
+        height = 600;
     } else if (buildswitch::kSizeFromMonitor && platform::osVersionNumber() >= 60) {
         if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
             if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
@@ -122,10 +129,11 @@ void GLFWApplication::openWindow() {
     glfwWindowHint(GLFW_SAMPLES, 4);
     glfwWindowHint(GLFW_STEREO, 0);
 
-    if (args->mode == ScreensaverMode::Preview) {
+    const bool fullScreen = buildswitch::kFullScreen && isFullScreenRun(args->mode);
+    if (drawsInHostWindow(args->mode)) {
         window = platform::openPreviewWindow(args->hostWindow);
     } else {
-        GLFWmonitor* monitor = buildswitch::kFullScreen ? glfwGetPrimaryMonitor() : nullptr;
+        GLFWmonitor* monitor = fullScreen ? glfwGetPrimaryMonitor() : nullptr;
         // A size of zero (no monitor to measure) would only raise a second error.
         if (windowWidth > 0 && windowHeight > 0)
             window = glfwCreateWindow(windowWidth, windowHeight, "Vestrelle", monitor, nullptr);
@@ -146,8 +154,7 @@ void GLFWApplication::openWindow() {
         GLFWimage icon = windowIconImage();
         glfwSetWindowIcon(window, 1, &icon);
     }
-    if (args->mode != ScreensaverMode::Preview && buildswitch::kFullScreen)
-        platform::allowDisplayPowerOff(window);
+    if (fullScreen) platform::allowDisplayPowerOff(window);
 }
 
 void GLFWApplication::loadEntryPoints() {
@@ -163,11 +170,14 @@ void GLFWApplication::loadEntryPoints() {
 void GLFWApplication::setFixedState() {
     setFixedGLState();
     glfwSwapInterval(1);
-    if constexpr (buildswitch::kHiddenCursor) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    // The cursor is hidden over the full screen only; in a host window it is the host's.
+    if (buildswitch::kHiddenCursor && isFullScreenRun(args->mode))
+        glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
 void GLFWApplication::runMainLoop() {
     setupScene();
+    FpsMeter fps;
     bool keepRunning = true;
     do {
         renderFrame();
@@ -177,12 +187,32 @@ void GLFWApplication::runMainLoop() {
             platform::exitProcess(0);
         }
         glfwSwapBuffers(window);
+        std::string fpsLine;
+        if (args->showFps && fps.frameShown(glfwGetTime(), &fpsLine))
+            std::fprintf(stderr, "vestrelle: %s\n", fpsLine.c_str());
         glfwPollEvents();
-        keepRunning = keepRunning && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_RELEASE;
+        if (!drawsInHostWindow(args->mode))
+            keepRunning = keepRunning && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_RELEASE;
         keepRunning = keepRunning && glfwWindowShouldClose(window) != 1;
-        if (args->mode == ScreensaverMode::Preview && !platform::isHostEnabled(args->hostWindow))
-            break;
+        keepRunning = keepRunning && !platform::isStopRequested();
+        if (drawsInHostWindow(args->mode)) {
+            // The next frame is drawn at the host's size.
+            int width = 0, height = 0;
+            if (!platform::followHost(window, args->hostWindow, &width, &height)) break;
+            if (width != windowWidth || height != windowHeight) setRenderSize(width, height);
+        }
     } while (keepRunning);
+}
+
+void GLFWApplication::shutDown() {
+    releaseScene();
+    glfwDestroyWindow(window);
+    window = nullptr;
+    // NOTE: the window library stays initialised: ending it closes its display
+    // connection, and Mesa unloads its driver with the last connection, leaving the
+    // strings the driver keeps for its life (allocated when a context first became
+    // current) to the leak checks as lost. The process ends next; the server frees what
+    // the connection still holds (the library's hidden helper window) as it closes.
 }
 
 void GLFWApplication::renderFrame() {

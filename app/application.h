@@ -24,9 +24,14 @@ public:
     // ends with code 0 after saying why.
     explicit GLFWApplication(ScreensaverArgs* args);
 
-    // Builds the scene and draws frames until Escape is down, the window is asked to
-    // close or, in preview, the host window is no longer enabled.
+    // Builds the scene and draws frames until Escape is down (not in a host window), the
+    // window is asked to close, a stop signal arrives or, in a host window, the host is
+    // gone or no longer enabled; in a host window it follows the host's size.
     void runMainLoop();
+
+    // Releases the scene's GL objects, then the window with its context (on X11 the
+    // window, its colormap and the GLX context and drawable).
+    void shutDown();
 
     // Draws one frame for the window library's current time.
     void renderFrame();
