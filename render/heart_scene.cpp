@@ -83,6 +83,9 @@ void setupScene() {
 }
 
 void releaseScene() {
+    // A program that is still in use is only marked for deletion, and keeps its shaders
+    // with it, until another one replaces it.
+    if (gRegistry) glUseProgram(0);
     for (GLFWDrawableMesh*& heart : gHearts) {
         delete heart;
         heart = nullptr;
