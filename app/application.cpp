@@ -177,6 +177,8 @@ void GLFWApplication::setFixedState() {
 
 void GLFWApplication::runMainLoop() {
     setupScene();
+    // From the first frame on there is a scene and a window to release on the way out.
+    platform::deferStopSignals();
     FpsMeter fps;
     bool keepRunning = true;
     do {

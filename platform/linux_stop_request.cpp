@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <initializer_list>
 
@@ -7,9 +8,11 @@
 namespace platform {
 namespace {
 
+volatile sig_atomic_t gDeferred = 0;
 volatile sig_atomic_t gStopRequested = 0;
 
-void requestStop(int) {
+void onStopSignal(int) {
+    if (!gDeferred) _exit(0);
     gStopRequested = 1;
 }
 
@@ -17,12 +20,16 @@ void requestStop(int) {
 
 void catchStopSignals() {
     struct sigaction action {};
-    action.sa_handler = requestStop;
+    action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     // Interrupted reads of the X connection start again; the loop looks at the request
     // once a frame.
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void deferStopSignals() {
+    gDeferred = 1;
 }
 
 bool isStopRequested() {

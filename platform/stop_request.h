@@ -2,13 +2,18 @@
 
 namespace platform {
 
-// From now on the signals that ask a process to end (SIGTERM, SIGINT and SIGHUP on
-// Linux; SIGINT, SIGTERM and SIGBREAK where the C runtime raises them on Windows) no
-// longer end it at once: they only set the request that isStopRequested reports, so the
-// main loop can end and release what it holds.
+// The signals that ask a process to end: SIGTERM, SIGINT and SIGHUP on Linux; SIGINT,
+// SIGTERM and SIGBREAK where the C runtime raises them on Windows.
+
+// From now on those signals end the process at once with code 0, as before anything is
+// drawn there is nothing to release that the system does not take back by itself.
 void catchStopSignals();
 
-// Whether one of those signals arrived since catchStopSignals.
+// From now on those signals no longer end the process: they set the request that
+// isStopRequested reports, so the main loop can end and release what it holds.
+void deferStopSignals();
+
+// Whether one of those signals arrived since deferStopSignals.
 bool isStopRequested();
 
 }  // namespace platform

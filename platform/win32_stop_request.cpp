@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "platform/stop_request.h"
@@ -6,18 +7,24 @@
 namespace platform {
 namespace {
 
+volatile std::sig_atomic_t gDeferred = 0;
 volatile std::sig_atomic_t gStopRequested = 0;
 
-void requestStop(int signal) {
+void onStopSignal(int signal) {
+    if (!gDeferred) std::_Exit(0);
     gStopRequested = 1;
     // The runtime resets the handler before calling it: catch the next one too.
-    std::signal(signal, requestStop);
+    std::signal(signal, onStopSignal);
 }
 
 }  // namespace
 
 void catchStopSignals() {
-    for (int signal : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal, requestStop);
+    for (int signal : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal, onStopSignal);
+}
+
+void deferStopSignals() {
+    gDeferred = 1;
 }
 
 bool isStopRequested() {
