@@ -67,6 +67,18 @@ signal_and_time() {
     wait_exit "$pid" 1
 }
 
+# Waits up to SECONDS for red (the hearts) in the middle of the host's W x H rectangle
+# at (X, Y) of the screen: the scene is being drawn.
+wait_drawing() {
+    local x=$1 y=$2 w=$3 h=$4 seconds=$5 shot="$work/wait_shot.png" i
+    for ((i = 0; i < seconds * 2; i++)); do
+        screenshot "$shot"
+        [ "$(count_pixels "$shot" $((x + w / 2 - 5)) $((y + h / 2 - 5)) 10 10 red)" -gt 50 ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
 # The scene is in the host's W x H rectangle at (X, Y) of the screen: red hearts in the
 # middle, dark background at the sides, none of the host's own green anywhere.
 expect_scene_in_host() {
@@ -130,15 +142,20 @@ else
     fail "--window-id: no child in the host; output: $(head -c 300 "$work/window_id.out")"
 fi
 
-# The other stop signals, and the host going away.
-for signal in INT HUP destroy; do
+# The other stop signals and the host going away, while it draws; and SIGTERM before the
+# first frame, as the daemon sends it when it wakes up again at once.
+for signal in INT HUP destroy TERM; do
     start_host 320 240 50 50
-    start_saver "stop_$signal" --window-id "$(awk '/^window/ {print $3}' "$host_out")"
+    # The leak check at exit is the first run's; these count the time to the end.
+    ASAN_OPTIONS=detect_leaks=0 start_saver "stop_$signal" --window-id "$(awk '/^window/ {print $3}' "$host_out")"
     if ! wait_child 320x240 20; then
         fail "$signal: no child; output: $(head -c 300 "$work/stop_$signal.out")"
         continue
     fi
-    sleep 1
+    if [ $signal != TERM ] && ! wait_drawing 50 50 320 240 20; then
+        fail "$signal: no scene in the host"
+        continue
+    fi
     if [ $signal = destroy ]; then
         start=$(date +%s%N)
         host_command destroy destroyed >/dev/null
@@ -149,6 +166,7 @@ for signal in INT HUP destroy; do
     else
         signal_and_time $signal
         what="SIG$signal"
+        [ $signal = TERM ] && what="SIGTERM before the first frame"
     fi
     [ "$code" = 0 ] && [ "$ms" -le 1000 ] && pass "$what ends it with 0 after $ms ms" ||
         fail "$what: code $code after $ms ms; output: $(tail -c 300 "$work/stop_$signal.out")"
