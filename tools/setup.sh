@@ -11,6 +11,8 @@ packages=(
   libgl-dev libgl1-mesa-dri xvfb x11-utils xdotool imagemagick
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxft-dev
   fonts-liberation libpng-dev libtinyobjloader-dev clang libclang-rt-14-dev valgrind
+  # the X11 screensaver daemon as a host in the checks, and man to render the manual page
+  xscreensaver xscreensaver-gl man-db
   # Windows cross-build and tests under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
