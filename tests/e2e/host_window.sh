@@ -196,6 +196,29 @@ else
     fail "/p: no child in the host; output: $(head -c 300 "$work/preview.out")"
 fi
 
+# The daemon runs one copy per monitor, all at once: no single-instance rule here, not
+# even beside a run that holds it.
+start_saver guarded
+wait_window Vestrelle 20 >/dev/null
+guarded=$pid
+pids=()
+for n in 1 2; do
+    start_host 160 120 $((700 + 200 * n)) 700
+    eval "host$n=\$host host_out$n=\$host_out host_in$n=\$host_in"
+    start_saver "twin$n" --window-id "$host"
+    pids+=("$pid")
+done
+both=0
+for n in 1 2; do
+    eval "host=\$host$n host_out=\$host_out$n host_in=\$host_in$n"
+    pid=${pids[$((n - 1))]}
+    wait_child 160x120 20 && both=$((both + 1))
+done
+[ $both = 2 ] && pass "two --window-id runs at once beside a full-screen run, each in its host" ||
+    fail "$both of 2 --window-id runs drew beside the full-screen run"
+for p in "${pids[@]}" "$guarded"; do kill "$p" 2>/dev/null; done
+for p in "${pids[@]}" "$guarded"; do wait_exit "$p" 5; done
+
 # --window: a window of its own, not the full screen.
 start_saver own_window --window
 if id=$(wait_window Vestrelle 20); then
