@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "app/diagnostics.h"
@@ -14,6 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/preview_window.h"
 #include "platform/process.h"
+#include "platform/stop_request.h"
 #include "platform/version.h"
 #include "render/context_hints.h"
 #include "render/fixed_state.h"
@@ -64,13 +66,14 @@ void onWindowSize(GLFWwindow*, int width, int height) {
     setRenderSize(width, height);
 }
 
-// In preview the host decides when the preview ends: input never ends it.
-bool isPreview() {
-    return gScreensaverArgs && gScreensaverArgs->mode == ScreensaverMode::Preview;
+// Only the full-screen run ends on input: in a host window the host decides, and a
+// window of its own ends as windows do.
+bool inputEndsRun() {
+    return gScreensaverArgs && isFullScreenRun(gScreensaverArgs->mode);
 }
 
 void endRunOnInput(GLFWwindow* window) {
-    if (isPreview()) return;
+    if (!inputEndsRun()) return;
     if (auto* application = static_cast<GLFWApplication*>(glfwGetWindowUserPointer(window)))
         application->inputEnded = true;
 }
@@ -149,7 +152,7 @@ GLFWApplication::~GLFWApplication() {
 }
 
 bool GLFWApplication::fullScreen() const {
-    return buildswitch::kFullScreen && args->mode != ScreensaverMode::Preview &&
+    return buildswitch::kFullScreen && isFullScreenRun(args->mode) &&
            !(settings.windowWidth > 0 && settings.windowHeight > 0);
 }
 
@@ -165,8 +168,11 @@ void GLFWApplication::startWindowLibrary() {
 
 void GLFWApplication::applySizeRule() {
     int width = 0, height = 0;
-    if (args->mode == ScreensaverMode::Preview) {
+    if (drawsInHostWindow(args->mode)) {
         platform::hostClientSize(args->hostWindow, &width, &height);
+    } else if (args->mode == ScreensaverMode::Windowed) {
+        width = 800;
+        height = 600;
     } else if (settings.windowWidth > 0 && settings.windowHeight > 0) {
         width = settings.windowWidth;
         height = settings.windowHeight;
@@ -190,7 +196,7 @@ void GLFWApplication::openWindow() {
     // a window on each monitor, focus moving between them would uncover all but one.
     gWindowLibraryCalls.windowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
 
-    if (args->mode == ScreensaverMode::Preview) {
+    if (drawsInHostWindow(args->mode)) {
         window = platform::openPreviewWindow(args->hostWindow);
     } else {
         GLFWmonitor* monitor = fullScreen() ? glfwGetPrimaryMonitor() : nullptr;
@@ -217,7 +223,8 @@ void GLFWApplication::listenTo(GLFWwindow* target) {
         GLFWimage icon = windowIconImage();
         glfwSetWindowIcon(target, 1, &icon);
     }
-    if constexpr (buildswitch::kHiddenCursor) glfwSetInputMode(target, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    // The cursor is hidden over the full screen only; in a host window it is the host's.
+    if (buildswitch::kHiddenCursor && fullScreen()) glfwSetInputMode(target, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
 }
 
 void GLFWApplication::loadEntryPoints() {
@@ -278,6 +285,8 @@ void GLFWApplication::setupScenes() {
 
 void GLFWApplication::runMainLoop() {
     setupScenes();
+    // From the first frame on there is a scene and a window to release on the way out.
+    platform::deferStopSignals();
     runFrames();
 }
 
@@ -294,6 +303,9 @@ bool GLFWApplication::drawFrame(double now) {
     drawScene(t);
     glfwSwapBuffers(window);
     ++framesDrawn;
+    std::string fpsLine;
+    if (args->showFps && fpsMeter_.frameShown(glfwGetTime(), &fpsLine))
+        std::fprintf(stderr, "vestrelle: %s\n", fpsLine.c_str());
     bool switched = false;
     for (OtherMonitor& other : otherMonitors) {
         if (!other.scene) continue;
@@ -312,6 +324,12 @@ bool GLFWApplication::drawFrame(double now) {
 
 bool GLFWApplication::step() {
     const double start = glfwGetTime();
+    if (drawsInHostWindow(args->mode)) {
+        // The frame is drawn at the host's size; a host that is gone ends the run.
+        int width = 0, height = 0;
+        if (!platform::followHost(window, args->hostWindow, &width, &height)) return false;
+        if (width != windowWidth || height != windowHeight) setRenderSize(width, height);
+    }
     if (!drawFrame(start)) {
         glfwWaitEventsTimeout(kHiddenWaitSeconds);
         // Drawing starts afresh from the restore, not from a backlog of deadlines.
@@ -340,15 +358,16 @@ bool GLFWApplication::step() {
 }
 
 bool GLFWApplication::shouldEnd() const {
-    if (inputEnded) return true;
-    const bool preview = args->mode == ScreensaverMode::Preview;
+    if (inputEnded || platform::isStopRequested()) return true;
+    // Only the host ends a run in its window: input never does.
+    const bool hosted = drawsInHostWindow(args->mode);
     if (glfwWindowShouldClose(window)) return true;
-    if (!preview && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
+    if (!hosted && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
     for (const OtherMonitor& other : otherMonitors) {
         if (glfwWindowShouldClose(other.window)) return true;
-        if (!preview && glfwGetKey(other.window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
+        if (!hosted && glfwGetKey(other.window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
     }
-    if (preview && !platform::isHostEnabled(args->hostWindow)) return true;
+    if (hosted && !platform::isHostEnabled(args->hostWindow)) return true;
     return settings.seconds > 0.0 && glfwGetTime() - startTime_ >= settings.seconds;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fps_meter.h"
 #include "app/screensaver_args.h"
 
 struct GLFWwindow;
@@ -111,6 +112,7 @@ private:
 
     double startTime_ = 0.0;
     double deadline_ = 0.0;
+    FpsMeter fpsMeter_;  // the "--fps" report
 };
 
 // The one application of the process, set by the entry point.

@@ -1,16 +1,30 @@
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/dash_options.h"
 #include "app/max_fps_option.h"
+#include "app/screensaver_args.h"
 #include "app/screensaver_main.h"
+#include "platform/host_window.h"
 
-// Rebuilds the command line the way Windows hands it over: the arguments after the
-// program name, separated by blanks.
+// Takes the options of the X11 screensaver daemons ("--root", "--window-id ID", ...)
+// out of the arguments; what is left is rebuilt into the command line as Windows hands
+// it over (the words after the program name, separated by blanks) and scanned as there.
 int main(int argc, char** argv) {
     gMaxFpsOption = scanMaxFpsOption(argc, argv);
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) commandLine += ' ';
-        commandLine += argv[i];
+    std::vector<std::string> words(argv + 1, argv + argc);
+    DashOptions options = scanDashOptions(words, std::getenv("XSCREENSAVER_WINDOW"));
+    for (const std::string& message : options.messages)
+        std::fprintf(stderr, "vestrelle: %s\n", message.c_str());
+    if (options.help) {
+        std::fputs(kDashOptionsHelp, stdout);
+        return 0;
     }
-    return screensaverMain(commandLine.c_str(), nullptr, 0);
+    ScreensaverArgs args = parseCommandLine(options.rest.c_str());
+    applyDashOptions(options, &args);
+    if (options.target == DashOptions::Target::Root && args.hostWindow == 0)
+        args.hostWindow = platform::rootWindow();
+    return runScreensaver(args, nullptr, 0);
 }

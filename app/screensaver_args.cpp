@@ -6,6 +6,14 @@
 
 ScreensaverArgs* gScreensaverArgs = nullptr;
 
+bool drawsInHostWindow(ScreensaverMode mode) {
+    return mode == ScreensaverMode::Preview || mode == ScreensaverMode::Embedded;
+}
+
+bool isFullScreenRun(ScreensaverMode mode) {
+    return mode == ScreensaverMode::Run || mode == ScreensaverMode::None;
+}
+
 ScreensaverArgs parseCommandLine(const char* commandLine) {
     ScreensaverArgs args;
     if (!commandLine) return args;

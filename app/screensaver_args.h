@@ -7,11 +7,21 @@ enum class ScreensaverMode : std::int32_t {
     Run = 1,        // "/s"
     Configure = 2,  // "/c", optionally "/c:<handle>" (read, not used)
     None = 3,       // no recognised option: runs as Run does
+    Embedded = 4,   // "--root", "--window-id <id>": draws in a window of another program
+    Windowed = 5,   // "--window": an ordinary window of its own
 };
+
+// Whether the mode draws in a child window of its own inside `hostWindow`, which
+// another program owns and which decides when the run ends: input never does.
+bool drawsInHostWindow(ScreensaverMode mode);
+
+// Whether the mode is the full-screen run that a key press or a mouse click ends.
+bool isFullScreenRun(ScreensaverMode mode);
 
 struct ScreensaverArgs {
     ScreensaverMode mode = ScreensaverMode::None;
     std::uintptr_t hostWindow = 0;  // the handle read after the option, 0 when none
+    bool showFps = false;           // frame rate on standard error once a second
 };
 
 // The one set of arguments of the process, set by the entry point and never freed.

@@ -6,11 +6,16 @@
 #include "app/max_fps_option.h"
 #include "app/screensaver_args.h"
 #include "platform/dll_search.h"
+#include "platform/stop_request.h"
 
 int screensaverMain(const char* commandLine, void* instance, int showCommand) {
+    return runScreensaver(parseCommandLine(commandLine), instance, showCommand);
+}
+
+int runScreensaver(const ScreensaverArgs& args, void* instance, int showCommand) {
     platform::restrictLibrarySearch();
     installFailureBoxes();
-    gScreensaverArgs = new ScreensaverArgs(parseCommandLine(commandLine));
+    gScreensaverArgs = new ScreensaverArgs(args);
     ScreensaverMode mode = gScreensaverArgs->mode;
     if ((mode == ScreensaverMode::Preview || mode == ScreensaverMode::None) && !isFirstInstance())
         return 0;
@@ -18,6 +23,7 @@ int screensaverMain(const char* commandLine, void* instance, int showCommand) {
         AboutWindow about(instance, showCommand);
         return 0;
     }
+    platform::catchStopSignals();
     RunSettings settings;
     settings.maxFps = gMaxFpsOption;
     gApplication = new GLFWApplication(gScreensaverArgs, settings);

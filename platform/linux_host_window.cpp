@@ -40,6 +40,11 @@ bool hostClientSize(NativeWindow window, int* width, int* height) {
     return true;
 }
 
+NativeWindow rootWindow() {
+    Display* display = hostDisplay();
+    return display ? static_cast<NativeWindow>(DefaultRootWindow(display)) : 0;
+}
+
 bool isHostEnabled(NativeWindow window) {
     // X has no disabled state: a host that still exists is enabled.
     XWindowAttributes attributes{};

@@ -15,6 +15,10 @@ bool hostClientSize(NativeWindow window, int* width, int* height) {
     return true;
 }
 
+NativeWindow rootWindow() {
+    return reinterpret_cast<NativeWindow>(GetDesktopWindow());
+}
+
 bool isHostEnabled(NativeWindow window) {
     return IsWindowEnabled(reinterpret_cast<HWND>(window)) != FALSE;
 }

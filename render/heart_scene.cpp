@@ -41,7 +41,14 @@ constexpr float kRectangleScale = 100.0f;
 }  // namespace
 
 HeartScene::HeartScene() = default;
-HeartScene::~HeartScene() = default;
+HeartScene::~HeartScene() {
+    // A program that is still in use is only marked for deletion, and keeps its shaders
+    // with it, until another one replaces it.
+    if (registry_) glUseProgram(0);
+    for (std::unique_ptr<GLFWTexture>& texture : textures_)
+        if (texture) texture->destroy();
+    // The members go in reverse order: drawables before the programs they were made with.
+}
 
 void HeartScene::init() {
     registry_ = std::make_unique<GLFWProgramRegistry>();

@@ -25,7 +25,7 @@ enum class BackgroundMode {
 class HeartScene {
 public:
     HeartScene();
-    // Releases the scene's GL objects; the context must still be current.
+    // Deletes every GL object the scene made; the context must still be current.
     ~HeartScene();
     HeartScene(const HeartScene&) = delete;
     HeartScene& operator=(const HeartScene&) = delete;

@@ -13,6 +13,8 @@ packages=(
   # a server with two monitors side by side for the full-screen checks
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   fonts-liberation libpng-dev libtinyobjloader-dev clang libclang-rt-14-dev valgrind
+  # the X11 screensaver daemon as a host in the checks, and man to render the manual page
+  xscreensaver xscreensaver-gl man-db
   # Windows cross-build and tests under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's

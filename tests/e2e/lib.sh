@@ -152,12 +152,14 @@ pixel() {
 }
 
 # Counts the pixels of the W x H rectangle at (X, Y) of image FILE that are of the
-# kind KIND: dark, blue, background (the About window's light green) or red (the scene).
+# kind KIND: dark, blue, background (the About window's light green), red (the scene)
+# or host (the test host's pure green).
 count_pixels() {
     pixels_of "$1" "$2" "$3" "$4" "$5" | awk -v kind="$6" '
         kind == "dark" && $1 < 90 && $2 < 90 && $3 < 90 {n++}
         kind == "blue" && $3 > 150 && $1 < 110 && $2 < 160 {n++}
         kind == "background" && $1 == 177 && $2 == 232 && $3 == 179 {n++}
         kind == "red" && $1 > 60 && $1 > 2 * $2 && $1 > 2 * $3 {n++}
+        kind == "host" && $1 < 40 && $2 > 215 && $3 < 40 {n++}
         END {print n + 0}'
 }

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
-
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
@@ -221,6 +221,49 @@ TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
     const std::vector<unsigned char> pixels = frame(320, 180, 0.0f);
     EXPECT_EQ(recorder.only({"DrawElements"}).size(), 2u);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[c], 0) << "corner channel " << c;
+}
+
+// The GL object names of each kind (textures, buffers, programs, shaders, framebuffers,
+// renderbuffers) that are live in the current context, among the first 4096.
+std::vector<std::vector<GLuint>> liveObjectNames() {
+    using IsObject = GLboolean(VGL_APIENTRY*)(GLuint);
+    std::vector<std::vector<GLuint>> live;
+    for (const char* query : {"glIsTexture", "glIsBuffer", "glIsProgram", "glIsShader", "glIsFramebuffer",
+                              "glIsRenderbuffer"}) {
+        IsObject isObject = reinterpret_cast<IsObject>(glfwGetProcAddress(query));
+        live.emplace_back();
+        if (!isObject) continue;
+        for (GLuint name = 1; name <= 4096; ++name)
+            if (isObject(name)) live.back().push_back(name);
+    }
+    return live;
+}
+
+// Releasing the scene deletes every GL object that building and drawing it made, in
+// both ways of drawing the background; a new scene then draws again.
+TEST_F(HeartSceneTest, ReleaseDeletesEveryGLObjectItMade) {
+    scene_.reset();
+    const std::vector<std::vector<GLuint>> before = liveObjectNames();
+    scene_ = std::make_unique<HeartScene>();
+    scene_->init();
+    scene_->setBackgroundMode(BackgroundMode::kField);
+    frame(64, 48, 0.5f);
+    scene_->setBackgroundMode(BackgroundMode::kBallByBall);
+    frame(64, 48, 0.5f);
+    const std::vector<std::vector<GLuint>> built = liveObjectNames();
+    std::size_t madeCount = 0;
+    for (std::size_t kind = 0; kind < built.size(); ++kind) madeCount += built[kind].size() - before[kind].size();
+    EXPECT_GT(madeCount, 10u);
+    scene_.reset();
+    EXPECT_EQ(liveObjectNames(), before);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    scene_ = std::make_unique<HeartScene>();
+    scene_->init();
+    const std::vector<unsigned char> pixels = frame(64, 48, 0.0f);
+    int red = 0;
+    for (std::size_t p = 0; p < pixels.size(); p += 4) red += pixels[p] > 100 && pixels[p + 1] < 50;
+    EXPECT_GT(red, 20);
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+#include "app/dash_options.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Help, Unknown };
+
+struct OptionName {
+    const char* name;
+    Option option;
+    bool takesValue;
+};
+
+const OptionName kOptions[] = {
+    {"root", Option::Root, false},       {"window-id", Option::WindowId, true},
+    {"window", Option::Window, false},   {"fps", Option::Fps, false},
+    {"visual", Option::Visual, true},    {"delay", Option::Delay, true},
+    {"max-fps", Option::MaxFps, true},  // read by scanMaxFpsOption
+    {"help", Option::Help, false},
+};
+
+// "-x" and "--x" name option x; "-12" is a number and "-" alone is nothing.
+bool isOptionWord(const std::string& word) {
+    if (word.size() < 2 || word[0] != '-') return false;
+    return !std::isdigit(static_cast<unsigned char>(word[1]));
+}
+
+// The option that `word` names, and the value given in the same word after "=".
+const OptionName* findOption(const std::string& word, std::string* inlineValue, bool* hasInline) {
+    std::size_t start = word.compare(0, 2, "--") == 0 ? 2 : 1;
+    std::string name = word.substr(start);
+    *hasInline = false;
+    std::size_t equals = name.find('=');
+    if (equals != std::string::npos) {
+        *inlineValue = name.substr(equals + 1);
+        *hasInline = true;
+        name.resize(equals);
+    }
+    for (const OptionName& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
+const char* const kDashOptionsHelp =
+    "Usage: vestrelle [OPTION]...\n"
+    "Hearts and floating heart balls, drawn with OpenGL.\n"
+    "\n"
+    "  --root            draw into the window in $XSCREENSAVER_WINDOW, or into the\n"
+    "                    root window when it is not set\n"
+    "  --window-id ID    draw into window ID (decimal, or hexadecimal after 0x)\n"
+    "  --window          draw in a window of its own\n"
+    "  --fps             print the frames drawn and the mean frame time on standard\n"
+    "                    error once a second\n"
+    "  --visual NAME     accepted and ignored\n"
+    "  --delay N         accepted and ignored\n"
+    "  --max-fps N       draw at most N frames a second (0: no cap; default 60, and\n"
+    "                    30 in a preview)\n"
+    "  --help            print this text and exit\n"
+    "\n"
+    "Options take one or two dashes. With no option it runs full screen until a key\n"
+    "press or a mouse click; /s, /p ID and /c work as on Windows.\n";
+
+bool parseWindowId(const std::string& text, std::uintptr_t* id) {
+    const char* digits = text.c_str();
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        digits += 2;
+        base = 16;
+    }
+    if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;
+    char* end = nullptr;
+    unsigned long long value = std::strtoull(digits, &end, base);
+    if (*end != '\0' || value == 0 || value > 0xFFFFFFFFull) return false;
+    *id = static_cast<std::uintptr_t>(value);
+    return true;
+}
+
+DashOptions scanDashOptions(const std::vector<std::string>& words, const char* saverWindow) {
+    DashOptions options;
+    bool firstRest = true;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (!isOptionWord(word)) {
+            if (!firstRest) options.rest += ' ';
+            options.rest += word;
+            firstRest = false;
+            continue;
+        }
+        std::string value;
+        bool hasValue = false;
+        const OptionName* option = findOption(word, &value, &hasValue);
+        if (!option) {
+            options.messages.push_back("unknown option " + word + " ignored");
+            continue;
+        }
+        if (option->takesValue && !hasValue) {
+            if (i + 1 < words.size()) {
+                value = words[++i];
+                hasValue = true;
+            } else {
+                options.messages.push_back("option " + word + " needs a value; ignored");
+                continue;
+            }
+        }
+        switch (option->option) {
+        case Option::Root:
+            options.target = DashOptions::Target::Root;
+            options.windowId = 0;
+            if (saverWindow && !parseWindowId(saverWindow, &options.windowId)) {
+                options.messages.push_back(std::string("XSCREENSAVER_WINDOW=") + saverWindow +
+                                           " is not a window id; drawing into the root window");
+                options.windowId = 0;
+            }
+            break;
+        case Option::WindowId: {
+            std::uintptr_t id = 0;
+            if (parseWindowId(value, &id)) {
+                options.target = DashOptions::Target::WindowId;
+                options.windowId = id;
+            } else {
+                options.messages.push_back("\"" + value + "\" after " + word +
+                                           " is not a window id; ignored");
+            }
+            break;
+        }
+        case Option::Window: options.target = DashOptions::Target::Window; break;
+        case Option::Fps: options.showFps = true; break;
+        case Option::Help: options.help = true; break;
+        case Option::Visual:
+        case Option::Delay:
+        case Option::MaxFps:
+        case Option::Unknown: break;
+        }
+    }
+    return options;
+}
+
+void applyDashOptions(const DashOptions& options, ScreensaverArgs* args) {
+    args->showFps = options.showFps;
+    switch (options.target) {
+    case DashOptions::Target::None: break;
+    case DashOptions::Target::Root:
+    case DashOptions::Target::WindowId:
+        args->mode = ScreensaverMode::Embedded;
+        args->hostWindow = options.windowId;
+        break;
+    case DashOptions::Target::Window:
+        args->mode = ScreensaverMode::Windowed;
+        args->hostWindow = 0;
+        break;
+    }
+}

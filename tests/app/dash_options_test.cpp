@@ -1,0 +1,144 @@
+#include "app/dash_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Target = DashOptions::Target;
+
+struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    const char* saverWindow;  // XSCREENSAVER_WINDOW, null when not set
+    Target target;
+    std::uintptr_t windowId;
+    bool showFps;
+    bool help;
+    const char* rest;
+    std::vector<std::string> messages;
+};
+
+TEST(ScanDashOptions, OptionsValuesAndTheRest) {
+    const Case cases[] = {
+        {"nothing", {}, nullptr, Target::None, 0, false, false, "", {}},
+        {"daemon's start", {"--root"}, "0x40000C", Target::Root, 0x40000C, false, false, "", {}},
+        {"one dash", {"-root"}, "4194316", Target::Root, 4194316, false, false, "", {}},
+        {"root without the variable", {"--root"}, nullptr, Target::Root, 0, false, false, "", {}},
+        {"root with a bad variable", {"--root"}, "0xZZ", Target::Root, 0, false, false, "",
+         {"XSCREENSAVER_WINDOW=0xZZ is not a window id; drawing into the root window"}},
+        {"window id, hex", {"--window-id", "0x1e00003"}, nullptr, Target::WindowId, 0x1e00003, false,
+         false, "", {}},
+        {"window id, decimal", {"-window-id", "31457283"}, nullptr, Target::WindowId, 31457283, false,
+         false, "", {}},
+        {"window id after =", {"--window-id=0X2A"}, nullptr, Target::WindowId, 42, false, false, "", {}},
+        {"window id not a number", {"--window-id", "twelve"}, nullptr, Target::None, 0, false, false, "",
+         {"\"twelve\" after --window-id is not a window id; ignored"}},
+        {"window id zero", {"--window-id", "0"}, nullptr, Target::None, 0, false, false, "",
+         {"\"0\" after --window-id is not a window id; ignored"}},
+        {"window id missing", {"--window-id"}, nullptr, Target::None, 0, false, false, "",
+         {"option --window-id needs a value; ignored"}},
+        {"own window", {"--window"}, "0x40000C", Target::Window, 0, false, false, "", {}},
+        {"the last target wins", {"--root", "--window-id", "7"}, "0x40000C", Target::WindowId, 7, false,
+         false, "", {}},
+        {"fps", {"--fps", "--root"}, "0x10", Target::Root, 16, true, false, "", {}},
+        {"visual and delay are read with their values",
+         {"-visual", "default", "--delay", "20000", "--root"}, "0x10", Target::Root, 16, false, false, "", {}},
+        {"help", {"--help"}, nullptr, Target::None, 0, false, true, "", {}},
+        {"unknown options are named and dropped", {"--foo", "-s", "/s"}, nullptr, Target::None, 0, false,
+         false, "/s", {"unknown option --foo ignored", "unknown option -s ignored"}},
+        {"Windows words pass through", {"/p", "1234"}, nullptr, Target::None, 0, false, false, "/p 1234", {}},
+        {"negative numbers are words", {"/p", "-1"}, nullptr, Target::None, 0, false, false, "/p -1", {}},
+        {"a lone dash is a word", {"-", "/s"}, nullptr, Target::None, 0, false, false, "- /s", {}},
+        {"empty words keep their blanks", {"/p", "", "5"}, nullptr, Target::None, 0, false, false, "/p  5", {}},
+        {"words and options mixed", {"/c", "--fps", "x"}, nullptr, Target::None, 0, true, false, "/c x", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DashOptions options = scanDashOptions(c.words, c.saverWindow);
+        EXPECT_EQ(options.target, c.target);
+        EXPECT_EQ(options.windowId, c.windowId);
+        EXPECT_EQ(options.showFps, c.showFps);
+        EXPECT_EQ(options.help, c.help);
+        EXPECT_EQ(options.rest, c.rest);
+        EXPECT_EQ(options.messages, c.messages);
+    }
+}
+
+TEST(ParseWindowId, DecimalOrHexOnly) {
+    struct IdCase {
+        const char* text;
+        bool valid;
+        std::uintptr_t id;
+    };
+    const IdCase cases[] = {
+        {"12", true, 12},          {"0x1F", true, 31},          {"0Xff", true, 255},
+        {"0xFFFFFFFF", true, 0xFFFFFFFFu},                      {"0x100000000", false, 0},
+        {"4294967296", false, 0},  {"0", false, 0},            {"0x", false, 0},
+        {"", false, 0},            {"12abc", false, 0},        {" 12", false, 0},
+        {"-12", false, 0},         {"+12", false, 0},          {"0x-1", false, 0},
+        {"99999999999999999999999", false, 0},
+    };
+    for (const IdCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::uintptr_t id = 0;
+        EXPECT_EQ(parseWindowId(c.text, &id), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(id, c.id);
+        }
+    }
+}
+
+TEST(ApplyDashOptions, TargetsDecideTheMode) {
+    struct ModeCase {
+        const char* name;
+        std::vector<std::string> words;
+        const char* saverWindow;
+        ScreensaverMode mode;
+        std::uintptr_t hostWindow;
+    };
+    const ModeCase cases[] = {
+        {"no target keeps /s", {"/s"}, nullptr, ScreensaverMode::Run, 0},
+        {"no target keeps /p", {"/p", "77"}, nullptr, ScreensaverMode::Preview, 77},
+        {"root", {"--root"}, "0x40000C", ScreensaverMode::Embedded, 0x40000C},
+        {"root of the display", {"--root"}, nullptr, ScreensaverMode::Embedded, 0},
+        {"window id over /p", {"/p", "77", "--window-id", "88"}, nullptr, ScreensaverMode::Embedded, 88},
+        {"own window over /s", {"/s", "--window"}, nullptr, ScreensaverMode::Windowed, 0},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DashOptions options = scanDashOptions(c.words, c.saverWindow);
+        ScreensaverArgs args = parseCommandLine(options.rest.c_str());
+        applyDashOptions(options, &args);
+        EXPECT_EQ(args.mode, c.mode);
+        EXPECT_EQ(args.hostWindow, c.hostWindow);
+    }
+}
+
+TEST(ApplyDashOptions, FpsIsCarried) {
+    ScreensaverArgs args;
+    applyDashOptions(scanDashOptions({"--fps"}, nullptr), &args);
+    EXPECT_TRUE(args.showFps);
+    EXPECT_EQ(args.mode, ScreensaverMode::None);
+}
+
+TEST(ModePredicates, HostWindowAndFullScreen) {
+    struct PredicateCase {
+        ScreensaverMode mode;
+        bool inHost, fullScreen;
+    };
+    const PredicateCase cases[] = {
+        {ScreensaverMode::Preview, true, false},  {ScreensaverMode::Run, false, true},
+        {ScreensaverMode::Configure, false, false}, {ScreensaverMode::None, false, true},
+        {ScreensaverMode::Embedded, true, false}, {ScreensaverMode::Windowed, false, false},
+    };
+    for (const PredicateCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EXPECT_EQ(drawsInHostWindow(c.mode), c.inHost);
+        EXPECT_EQ(isFullScreenRun(c.mode), c.fullScreen);
+    }
+}
+
+}  // namespace

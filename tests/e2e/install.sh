@@ -1,0 +1,71 @@
+# Installing on Linux: "cmake --install" with DESTDIR, under two prefixes, puts the program
+# in libexec/xscreensaver, a relative link to it in bin, the daemon's settings file and
+# the manual page; the link runs the program, the manual page renders without warnings
+# and the settings file is well-formed XML whose options the program takes.
+source "$(dirname "$0")/lib.sh"
+[ "$os" = linux ] || { echo "Linux build only"; exit 77; }
+
+build=$(cd "$bin/.." && pwd)
+for prefix in /usr /opt/vestrelle; do
+    root="$work/root"
+    rm -rf "$root"
+    if ! DESTDIR="$root" cmake --install "$build" --prefix "$prefix" >"$work/install.out" 2>&1; then
+        fail "$prefix: cmake --install failed: $(tail -n 5 "$work/install.out")"
+        continue
+    fi
+    top="$root$prefix"
+    missing=
+    for file in libexec/xscreensaver/vestrelle bin/vestrelle share/xscreensaver/config/vestrelle.xml \
+        share/man/man6/vestrelle.6; do
+        [ -e "$top/$file" ] || missing="$missing $file"
+    done
+    [ -z "$missing" ] && pass "$prefix: every file installed under DESTDIR" || fail "$prefix: missing$missing"
+    [ -x "$top/libexec/xscreensaver/vestrelle" ] && pass "$prefix: the program is executable" ||
+        fail "$prefix: the program is not executable"
+    link=$(readlink "$top/bin/vestrelle")
+    [ "$link" = ../libexec/xscreensaver/vestrelle ] && pass "$prefix: bin/vestrelle -> $link" ||
+        fail "$prefix: bin/vestrelle -> \"$link\""
+    if "$top/bin/vestrelle" --help >"$work/help.out" 2>&1; then
+        pass "$prefix: the link runs the program (--help)"
+    else
+        fail "$prefix: --help through the link: $(head -c 200 "$work/help.out")"
+    fi
+done
+
+# The manual page (from the last installation).
+page="$top/share/man/man6/vestrelle.6"
+warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >"$work/man.txt")
+if [ -z "$warnings" ] && grep -q XSCREENSAVER_WINDOW "$work/man.txt" && grep -q "EXIT STATUS" "$work/man.txt"; then
+    pass "the manual page renders without warnings ($(wc -l <"$work/man.txt") lines)"
+else
+    fail "manual page: ${warnings:-no options, environment or exit status in it}"
+fi
+
+# The settings file: well-formed, names the program and starts it with --root; every
+# option it can add is one the program takes.
+settings="$top/share/xscreensaver/config/vestrelle.xml"
+if options=$(python3 - "$settings" <<'PY'
+import sys
+import xml.dom.minidom
+
+document = xml.dom.minidom.parse(sys.argv[1])
+saver = document.documentElement
+assert saver.tagName == "screensaver" and saver.getAttribute("name") == "vestrelle"
+assert [c.getAttribute("arg") for c in saver.getElementsByTagName("command")] == ["--root"]
+assert saver.getElementsByTagName("_description")
+for element in saver.getElementsByTagName("*"):
+    for name in ("arg", "arg-set", "arg-unset"):
+        if element.getAttribute(name):
+            print(element.getAttribute(name).split()[0])
+PY
+); then
+    pass "the settings file is well-formed and starts the program with --root"
+    for option in $options; do
+        grep -q -- "^  $option " "$work/help.out" && pass "settings option $option is one the program takes" ||
+            fail "settings option $option is not in --help"
+    done
+else
+    fail "the settings file is not what the daemon reads"
+fi
+
+finish

@@ -1,0 +1,128 @@
+/* Stands in for a screensaver daemon's window in the checks of drawing into a window of
+ * another program: a plain X window of the given size, whose id it prints, driven by
+ * commands on standard input.
+ *
+ *   vestrelle_x_host WIDTH HEIGHT [X Y]
+ *
+ * Prints "window <decimal id> <hex id>" once the window is mapped, then answers each
+ * command line with one line:
+ *   resize W H   "resized W H" once the server has the new size
+ *   children     "children N" and " WxH+X+Y" for each child window
+ *   grab         "grab <XGrabKeyboard status>" (0 is success), then "ungrab" releases it
+ *   destroy      "destroyed" once the window is gone
+ *   quit         ends (so does the end of the input)
+ * Key presses and button presses that reach the window print "key" and "button": input
+ * in a child that selects none passes on to it. The background is pure green, so any
+ * part the child does not cover shows. */
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static int ignoreError(Display* display, XErrorEvent* event) {
+    (void) display;
+    (void) event;
+    return 0;
+}
+
+static void drainEvents(Display* display) {
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == KeyPress) printf("key\n");
+        if (event.type == ButtonPress) printf("button\n");
+    }
+    fflush(stdout);
+}
+
+static void printChildren(Display* display, Window window) {
+    Window root, parent, *children = NULL;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) count = 0;
+    printf("children %u\n", count);
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes))
+            printf(" %dx%d+%d+%d\n", attributes.width, attributes.height, attributes.x, attributes.y);
+    }
+    if (children) XFree(children);
+}
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 5) {
+        fprintf(stderr, "usage: %s WIDTH HEIGHT [X Y]\n", argv[0]);
+        return 2;
+    }
+    int width = atoi(argv[1]), height = atoi(argv[2]);
+    int x = argc == 5 ? atoi(argv[3]) : 0, y = argc == 5 ? atoi(argv[4]) : 0;
+    Display* display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "no display\n");
+        return 1;
+    }
+    XSetErrorHandler(ignoreError);
+    int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes;
+    memset(&attributes, 0, sizeof attributes);
+    attributes.background_pixel = 0x00FF00;
+    attributes.event_mask = StructureNotifyMask | KeyPressMask | ButtonPressMask;
+    Window window = XCreateWindow(display, RootWindow(display, screen), x, y, (unsigned) width,
+                                  (unsigned) height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                  CWBackPixel | CWEventMask, &attributes);
+    XStoreName(display, window, "vestrelle test host");
+    XSizeHints hints;
+    memset(&hints, 0, sizeof hints);
+    hints.flags = USPosition | USSize;
+    hints.x = x;
+    hints.y = y;
+    XSetWMNormalHints(display, window, &hints);
+    XMapWindow(display, window);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify && event.xmap.window == window) break;
+    }
+    printf("window %lu 0x%lx\n", (unsigned long) window, (unsigned long) window);
+    fflush(stdout);
+
+    char line[256];
+    int alive = 1;
+    for (;;) {
+        struct pollfd fds[2] = {{0, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};
+        drainEvents(display);
+        if (poll(fds, 2, -1) < 0) continue;
+        if (fds[1].revents) drainEvents(display);
+        if (!fds[0].revents) continue;
+        if (!fgets(line, sizeof line, stdin)) break;
+        int w, h;
+        if (sscanf(line, "resize %d %d", &w, &h) == 2 && alive) {
+            XResizeWindow(display, window, (unsigned) w, (unsigned) h);
+            XSync(display, False);
+            printf("resized %d %d\n", w, h);
+        } else if (strncmp(line, "children", 8) == 0 && alive) {
+            printChildren(display, window);
+        } else if (strncmp(line, "grab", 4) == 0 && alive) {
+            int status = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+            printf("grab %d\n", status);
+        } else if (strncmp(line, "ungrab", 6) == 0) {
+            XUngrabKeyboard(display, CurrentTime);
+            XSync(display, False);
+            printf("ungrabbed\n");
+        } else if (strncmp(line, "destroy", 7) == 0 && alive) {
+            XDestroyWindow(display, window);
+            XSync(display, False);
+            alive = 0;
+            printf("destroyed\n");
+        } else if (strncmp(line, "quit", 4) == 0) {
+            break;
+        } else {
+            printf("? %s", line);
+        }
+        fflush(stdout);
+    }
+    XCloseDisplay(display);
+    return 0;
+}
