@@ -19,4 +19,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/d
 # The screensaver daemon's settings file, and the manual page.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/vestrelle.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/vestrelle.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Manual pages are installed compressed, as Debian's policy asks; -n keeps the name and
+# time out of the file, so the same page gives the same bytes.
+set(man_page ${CMAKE_SOURCE_DIR}/resources/linux/vestrelle.6)
+execute_process(COMMAND gzip -9 -n -c ${man_page} OUTPUT_FILE ${CMAKE_BINARY_DIR}/vestrelle.6.gz
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install: gzip could not compress ${man_page}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${man_page})
+install(FILES ${CMAKE_BINARY_DIR}/vestrelle.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

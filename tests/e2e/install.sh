@@ -16,7 +16,7 @@ for prefix in /usr /opt/vestrelle; do
     top="$root$prefix"
     missing=
     for file in libexec/xscreensaver/vestrelle bin/vestrelle share/xscreensaver/config/vestrelle.xml \
-        share/man/man6/vestrelle.6; do
+        share/man/man6/vestrelle.6.gz; do
         [ -e "$top/$file" ] || missing="$missing $file"
     done
     [ -z "$missing" ] && pass "$prefix: every file installed under DESTDIR" || fail "$prefix: missing$missing"
@@ -33,7 +33,7 @@ for prefix in /usr /opt/vestrelle; do
 done
 
 # The manual page (from the last installation).
-page="$top/share/man/man6/vestrelle.6"
+page="$top/share/man/man6/vestrelle.6.gz"
 warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >"$work/man.txt")
 if [ -z "$warnings" ] && grep -q XSCREENSAVER_WINDOW "$work/man.txt" && grep -q "EXIT STATUS" "$work/man.txt"; then
     pass "the manual page renders without warnings ($(wc -l <"$work/man.txt") lines)"

@@ -160,6 +160,8 @@ sort >"$work/expected.txt" <<EOF_FILES
 lrwxrwxrwx root/root /usr/bin/vestrelle -> ../libexec/xscreensaver/vestrelle
 -rw-r--r-- root/root /usr/share/doc/vestrelle/copyright
 -rw-r--r-- root/root /usr/share/doc/vestrelle/changelog.gz
+-rw-r--r-- root/root /usr/share/xscreensaver/config/vestrelle.xml
+-rw-r--r-- root/root /usr/share/man/man6/vestrelle.6.gz
 EOF_FILES
 missing=$(comm -13 "$work/files.txt" "$work/expected.txt")
 [ -z "$missing" ] && pass "the program, bin/vestrelle, copyright and changelog, owned by root" ||
