@@ -110,7 +110,9 @@ if wait_child 640x360 20; then
     pass "--window-id: a child of the host's size at its origin"
     grep -q "unknown option --bogus ignored" "$work/window_id.out" && pass "unknown option named" ||
         fail "no message for --bogus"
-    sleep 3
+    # The first frame comes after the programs are built: wait for it, not a fixed time.
+    wait_drawing 100 100 640 360 20 || true
+    sleep 0.5
     expect_scene_in_host "--window-id" 100 100 640 360
 
     xdotool mousemove 420 280 click 1
