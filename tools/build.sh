@@ -8,10 +8,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(native windows)
-for spec in "${targets[@]}"; do
-  target=${spec%%:*}
+for request in "${targets[@]}"; do
+  target=${request%%:*}
   only=()
-  [ "$spec" = "$target" ] || only=(--target "${spec#*:}")
+  [ "$request" = "$target" ] || only=(--target "${request#*:}")
   case "$target" in
     native)
       cmake -S "$here" -B "$here/build/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
