@@ -5,6 +5,7 @@
 //                          context, setupScene, the first draw
 //     first_frame_ms       process start to the first finished frame (setup included),
 //                          with the background the build draws
+//     order interleaved    the ways are measured in turn, frame by frame
 //     frame_ms_<way>       median frame time (glFinish inside the measure) over N frames
 //                          at a fixed sequence of times, for each way of drawing the
 //                          background: field, ball_by_ball, none (the floor)
@@ -70,17 +71,28 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+// The ways are measured in turn, frame by frame (field, ball by ball, none, field, ...),
+// so that a change in the machine's load falls on all of them alike.
 int frameTimes(OffscreenScene& scene, int frames) {
-    std::vector<double> medians;
+    constexpr int kWayCount = sizeof(kWays) / sizeof(kWays[0]);
     for (const Way& way : kWays) {
         scene.scene().setBackgroundMode(way.mode);
         drawFinished(scene, 0.0f);  // the driver compiles its shader variants here
-        std::vector<double> times;
-        for (int k = 0; k < frames; ++k) times.push_back(drawFinished(scene, frameTime(k)));
-        medians.push_back(median(times));
-        std::printf("frame_ms_%s %.2f ms\n", way.name, medians.back());
-        std::fflush(stdout);
     }
+    std::printf("order interleaved\n");
+    std::vector<double> times[kWayCount];
+    for (int k = 0; k < frames; ++k) {
+        for (int w = 0; w < kWayCount; ++w) {
+            scene.scene().setBackgroundMode(kWays[w].mode);
+            times[w].push_back(drawFinished(scene, frameTime(k)));
+        }
+    }
+    std::vector<double> medians;
+    for (int w = 0; w < kWayCount; ++w) {
+        medians.push_back(median(times[w]));
+        std::printf("frame_ms_%s %.2f ms\n", kWays[w].name, medians.back());
+    }
+    std::fflush(stdout);
     // The background's own share: each way's time over the frame without it.
     std::printf("ratio_background %.1f\n", (medians[0] - medians[2]) / (medians[1] - medians[2]));
     std::printf("ratio %.1f\n", medians[0] / medians[1]);
