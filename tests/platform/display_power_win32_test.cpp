@@ -18,13 +18,19 @@ LRESULT CALLBACK recordDefault(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-TEST(DisplayPower, MonitorPowerReachesTheDefaultProcedure) {
+// Starts the window library and opens a full-screen window on the primary monitor.
+void openFullScreen(GLFWwindow** window) {
     ASSERT_TRUE(glfwInit());
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     ASSERT_NE(monitor, nullptr);
     const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-    GLFWwindow* window = glfwCreateWindow(mode->width, mode->height, "power test", monitor, nullptr);
-    ASSERT_NE(window, nullptr);
+    *window = glfwCreateWindow(mode->width, mode->height, "power test", monitor, nullptr);
+    ASSERT_NE(*window, nullptr);
+}
+
+TEST(DisplayPower, MonitorPowerReachesTheDefaultProcedure) {
+    GLFWwindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFullScreen(&window));
     HWND handle = glfwGetWin32Window(window);
 
     // Full screen, the window library has swallowed the command.
@@ -53,12 +59,8 @@ TEST(DisplayPower, MonitorPowerReachesTheDefaultProcedure) {
 // The window library asks again for the display to stay on when it restores an
 // iconified full-screen window: the request must stay withdrawn through that.
 TEST(DisplayPower, StaysAllowedThroughIconifyAndRestore) {
-    ASSERT_TRUE(glfwInit());
-    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    ASSERT_NE(monitor, nullptr);
-    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-    GLFWwindow* window = glfwCreateWindow(mode->width, mode->height, "power test", monitor, nullptr);
-    ASSERT_NE(window, nullptr);
+    GLFWwindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFullScreen(&window));
     platform::allowDisplayPowerOff(window);
 
     for (int round = 0; round < 2; ++round) {
