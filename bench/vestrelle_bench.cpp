@@ -11,6 +11,11 @@
 //                          background: field, ball_by_ball, none (the floor)
 //     ratio_background     the same for the background alone (less frame_ms_none)
 //     ratio R              frame_ms_field / frame_ms_ball_by_ball
+//     pass_ms_<pass> T ms (S %)
+//                          for the build's way, in a run of its own with glFinish after
+//                          each pass: the median time of each pass (clear, field or
+//                          ball_pass and composite, hearts, and other: the rest of the
+//                          frame) and its share of the sum of those medians
 //   vestrelle-bench --soak N [--size WxH] [--background field|ball_by_ball|none]
 //     renders N frames and prints the resident memory after the first 100 frames and at
 //     the end, its growth (rss_growth_kb), the OpenGL errors raised and the frames whose
@@ -97,6 +102,57 @@ int frameTimes(OffscreenScene& scene, int frames) {
     std::printf("ratio_background %.1f\n", (medians[0] - medians[2]) / (medians[1] - medians[2]));
     std::printf("ratio %.1f\n", medians[0] / medians[1]);
     return 0;
+}
+
+// The passes of a frame in the order they are drawn, named for the bench's lines.
+struct PassName {
+    FramePass pass;
+    const char* name;
+};
+const PassName kPassNames[] = {
+    {FramePass::kClear, "clear"},        {FramePass::kField, "field"},
+    {FramePass::kBallPass, "ball_pass"}, {FramePass::kComposite, "composite"},
+    {FramePass::kHearts, "hearts"},
+};
+constexpr int kPassCount = sizeof(kPassNames) / sizeof(kPassNames[0]);
+
+// Each pass's median time for the build's way, measured with glFinish as each pass
+// ends (which slows the frame a little: a run of its own), and its share of the sum of
+// the medians; "other" is the frame's time outside its passes.
+void passShares(OffscreenScene& scene, int frames) {
+    scene.scene().setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
+                                                                       : BackgroundMode::kField);
+    std::vector<double> times[kPassCount + 1];
+    std::chrono::steady_clock::time_point mark;
+    double inPasses = 0.0;
+    scene.scene().setPassListener([&](FramePass pass) {
+        glFinish();
+        const double ms = millisecondsSince(mark);
+        for (int p = 0; p < kPassCount; ++p)
+            if (kPassNames[p].pass == pass) times[p].push_back(ms);
+        inPasses += ms;
+        mark = std::chrono::steady_clock::now();
+    });
+    for (int k = 0; k < frames; ++k) {
+        inPasses = 0.0;
+        const auto start = std::chrono::steady_clock::now();
+        mark = start;
+        scene.draw(frameTime(k));
+        glFinish();
+        times[kPassCount].push_back(millisecondsSince(start) - inPasses);
+    }
+    scene.scene().setPassListener(nullptr);
+    double medians[kPassCount + 1] = {};
+    double sum = 0.0;
+    for (int p = 0; p <= kPassCount; ++p) {
+        if (!times[p].empty()) medians[p] = median(times[p]);
+        sum += medians[p];
+    }
+    for (int p = 0; p <= kPassCount; ++p) {
+        if (times[p].empty()) continue;
+        std::printf("pass_ms_%s %.2f ms (%.0f %%)\n", p < kPassCount ? kPassNames[p].name : "other", medians[p],
+                    100.0 * medians[p] / sum);
+    }
 }
 
 // Whether every value of the accumulated background is finite (true when there is none).
@@ -233,5 +289,7 @@ int main(int argc, char** argv) {
     std::printf("startup_first_draw_ms %.0f ms\n", (atFirstFrame - atSetup) * 1000.0);
     std::printf("first_frame_ms %.0f ms\n", atFirstFrame * 1000.0);
     std::fflush(stdout);
-    return frameTimes(scene, frames);
+    const int result = frameTimes(scene, frames);
+    passShares(scene, frames);
+    return result;
 }

@@ -121,13 +121,16 @@ void GLFWHeartBallField::drawBalls() {
     if constexpr (buildswitch::kPolygonSmooth) glEnable(GL_POLYGON_SMOOTH);
 }
 
-void GLFWHeartBallField::draw() {
+void GLFWHeartBallField::accumulate() {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     sizeTarget(static_cast<int>(sceneInfo_->getViewportWidth()), static_cast<int>(sceneInfo_->getViewportHeight()));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
     drawBalls();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+}
+
+void GLFWHeartBallField::composite() {
     // The rectangle lies behind everything else in the scene, so its depth would decide
     // nothing: it is drawn without the depth test, which spares a read and a write of
     // every sample.

@@ -32,9 +32,11 @@ public:
 
     // Where the rectangle is drawn, as for the background drawable.
     void setModelMatrix(const Matrix4f& model);
-    // Draws the field for the scene info's time and viewport into the framebuffer that
-    // is bound for drawing, which it leaves bound.
-    void draw();
+    // The field for the scene info's time and viewport, in two passes. accumulate draws
+    // the balls into the accumulation target and leaves the framebuffer that was bound
+    // for drawing bound; composite then draws them over that framebuffer.
+    void accumulate();
+    void composite();
 
     // The RGBA half-float texture that the balls accumulate in, as large as the last
     // viewport drawn.

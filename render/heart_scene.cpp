@@ -79,6 +79,7 @@ void HeartScene::draw(float t) {
     sceneInfo_.setCurrentTime(t);
     frameTimer_.start();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    passEnded(FramePass::kClear);
     glViewport(0, 0, width_, height_);
     camera_.setProjection(perspective(kFieldOfView, aspect_, kNear, kFar));
     sceneInfo_.setViewportSize(static_cast<float>(width_), static_cast<float>(height_));
@@ -90,10 +91,14 @@ void HeartScene::draw(float t) {
     case BackgroundMode::kField:
         background_->setModelMatrix(rectanglePlace);
         background_->draw();
+        passEnded(FramePass::kField);
         break;
     case BackgroundMode::kBallByBall:
         ballField_->setModelMatrix(rectanglePlace);
-        ballField_->draw();
+        ballField_->accumulate();
+        passEnded(FramePass::kBallPass);
+        ballField_->composite();
+        passEnded(FramePass::kComposite);
         break;
     case BackgroundMode::kNone:
         break;
@@ -106,6 +111,7 @@ void HeartScene::draw(float t) {
     hearts_[0]->draw();
     hearts_[1]->setModelMatrix(heartMatrix(15.0f, -15.0f, -1.0f, s2, s18));
     hearts_[1]->draw();
+    passEnded(FramePass::kHearts);
     frameTimer_.stop();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "render/camera.h"
@@ -16,6 +17,16 @@ enum class BackgroundMode {
     kField,       // the field's shader over the whole rectangle: every ball at every pixel
     kBallByBall,  // each ball only where its sphere can cover pixels
     kNone,        // no background (to measure the rest of the frame)
+};
+
+// The passes of a frame, in the order they are drawn; a frame draws the background
+// passes of its mode only.
+enum class FramePass {
+    kClear,      // colour and depth
+    kField,      // the field's shader over the rectangle (kField)
+    kBallPass,   // the balls into their accumulation target (kBallByBall)
+    kComposite,  // the accumulated balls over the frame (kBallByBall)
+    kHearts,     // the two hearts
 };
 
 // The heart scene of one drawing surface: built once for its window's context (init),
@@ -47,6 +58,10 @@ public:
     // balls of the last frame accumulated in (for checks of its values); else 0.
     unsigned int backgroundAccumulationTexture() const;
 
+    // Called as each pass of every later frame ends (an empty one: nothing is called),
+    // to measure where a frame's time goes.
+    void setPassListener(std::function<void(FramePass)> listener) { passListener_ = std::move(listener); }
+
     const FrameTimer& frameTimer() const { return frameTimer_; }
     const GLFWSceneInfo& sceneInfo() const { return sceneInfo_; }
 
@@ -63,4 +78,9 @@ private:
     std::unique_ptr<GLFWHeartBallField> ballField_;
     std::unique_ptr<GLFWDrawableMesh> hearts_[2];
     BackgroundMode backgroundMode_ = BackgroundMode::kNone;
+    std::function<void(FramePass)> passListener_;
+
+    void passEnded(FramePass pass) {
+        if (passListener_) passListener_(pass);
+    }
 };
