@@ -133,8 +133,11 @@ void GLFWHeartBallField::accumulate() {
 void GLFWHeartBallField::composite() {
     // The rectangle lies behind everything else in the scene, so its depth would decide
     // nothing: it is drawn without the depth test, which spares a read and a write of
-    // every sample.
+    // every sample. Its shader blends over the clear colour itself, which spares reading
+    // the samples back.
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     composite_->draw();
+    glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }

@@ -16,8 +16,8 @@ class GLFWVertexBuffer;
 // ball at every pixel: each ball is an octagon that bounds its sphere on the screen, drawn
 // far to near into a floating-point target that is as large as the viewport, so that
 // blending accumulates the balls exactly as the field's loop does. The target is then
-// drawn with the background rectangle, over what the framebuffer holds, as the field
-// itself would be. The picture is the field's; the work is about one ball per pixel
+// drawn with the background rectangle over the cleared frame, as the field itself would
+// be. The picture is the field's; the work is about one ball per pixel
 // instead of all of them. Needs a current context with the entry points loaded, in the
 // render window's fixed state (setFixedGLState), which drawing leaves as it found it.
 class GLFWHeartBallField {
@@ -34,7 +34,9 @@ public:
     void setModelMatrix(const Matrix4f& model);
     // The field for the scene info's time and viewport, in two passes. accumulate draws
     // the balls into the accumulation target and leaves the framebuffer that was bound
-    // for drawing bound; composite then draws them over that framebuffer.
+    // for drawing bound; composite then draws them into that framebuffer, which must
+    // hold the clear colour (transparent black) where the rectangle lies: it writes the
+    // blended result instead of blending.
     void accumulate();
     void composite();
 

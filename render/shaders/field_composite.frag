@@ -1,13 +1,14 @@
-#version 110
+#version 130
 // The accumulated heart balls, one texel a pixel, drawn with the background rectangle
-// so that they blend over the clear colour as the field drawn in one pass would. The
-// texture is as large as the viewport and sampled at texel centres, nearest.
-uniform float viewportWidth;
-uniform float viewportHeight;
+// as the first thing after the clear and with blending off: it writes what blending the
+// accumulated colour by its alpha over the clear colour, transparent black, gives, which
+// is what the field drawn in one pass leaves there. The texture is as large as the
+// viewport.
 uniform sampler2D field;
 
 void main()
 {
-    gl_FragColor = texture2D(field, gl_FragCoord.xy / vec2(viewportWidth, viewportHeight));
+    vec4 balls = texelFetch(field, ivec2(gl_FragCoord.xy), 0);
+    gl_FragColor = vec4(balls.rgb * balls.a, balls.a * balls.a);
 }
 //~
