@@ -107,10 +107,18 @@ void HeartScene::draw(float t) {
     // Products in single precision, sines in double rounded to float.
     const float s2 = static_cast<float>(std::sin(static_cast<double>(2.0f * t)));
     const float s18 = static_cast<float>(std::sin(static_cast<double>(1.8f * t)));
+    // The hearts are closed meshes whose outward faces wind counterclockwise on the
+    // screen. The faces turned away from the camera lie behind those turned towards
+    // it, so they are culled instead of drawn and hidden: about half of the hearts'
+    // time. The fixed state (clockwise fronts, no culling) holds again afterwards.
+    glFrontFace(GL_CCW);
+    glEnable(GL_CULL_FACE);
     hearts_[0]->setModelMatrix(heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18));
     hearts_[0]->draw();
     hearts_[1]->setModelMatrix(heartMatrix(15.0f, -15.0f, -1.0f, s2, s18));
     hearts_[1]->draw();
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
     passEnded(FramePass::kHearts);
     frameTimer_.stop();
 }

@@ -34,10 +34,10 @@ protected:
         GLTest::TearDown();
     }
 
-    // Draws the frame for `t` at `width` x `height`; returns the RGBA picture (rows from
-    // the bottom).
-    std::vector<unsigned char> frame(int width, int height, float t) {
-        GLFWOffscreenTarget target(width, height, 0);
+    // Draws the frame for `t` at `width` x `height` into a framebuffer with `samples`
+    // samples a pixel; returns the RGBA picture (rows from the bottom).
+    std::vector<unsigned char> frame(int width, int height, float t, int samples = 0) {
+        GLFWOffscreenTarget target(width, height, samples);
         EXPECT_TRUE(target.isComplete());
         scene_->reshape(width, height);
         scene_->draw(t);
@@ -221,6 +221,63 @@ TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
     const std::vector<unsigned char> pixels = frame(320, 180, 0.0f);
     EXPECT_EQ(recorder.only({"DrawElements"}).size(), 2u);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[c], 0) << "corner channel " << c;
+}
+
+// Passes every capability on to the driver but face culling, and counts the requests
+// for it: the hearts drawn with the faces that are turned away.
+PFNGLENABLEPROC gDriverEnable = nullptr;
+int gCullingRequests = 0;
+void VGL_APIENTRY enableAllButCulling(GLenum capability) {
+    if (capability == GL_CULL_FACE) {
+        ++gCullingRequests;
+        return;
+    }
+    gDriverEnable(capability);
+}
+
+// Culling the faces that the hearts turn away leaves every pixel as drawing them gives,
+// with and without multisampling like the screen's, at both aspects, in several poses.
+TEST_F(HeartSceneTest, CullingTheHeartsHiddenFacesLeavesThePictureAsItWas) {
+    struct Frame {
+        int width, height, samples;
+        float t;
+    };
+    std::vector<Frame> frames;
+    for (float t : {0.0f, 0.9f, 1.7f, 5.0f, 33.3f})
+        for (int samples : {0, 4}) {
+            frames.push_back({640, 360, samples, t});
+            frames.push_back({400, 320, samples, t});
+        }
+    frames.push_back({1920, 1080, 4, 1.7f});
+    scene_->setBackgroundMode(BackgroundMode::kNone);  // only the hearts
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(testing::Message() << f.width << "x" << f.height << " samples=" << f.samples << " t=" << f.t);
+        const std::vector<unsigned char> culled = frame(f.width, f.height, f.t, f.samples);
+        gCullingRequests = 0;
+        gDriverEnable = vgl_glEnable;
+        vgl_glEnable = enableAllButCulling;
+        const std::vector<unsigned char> drawn = frame(f.width, f.height, f.t, f.samples);
+        vgl_glEnable = gDriverEnable;
+        EXPECT_EQ(gCullingRequests, 1);
+        ASSERT_EQ(culled.size(), drawn.size());
+        std::size_t differ = 0;
+        int largest = 0;
+        for (std::size_t p = 0; p < culled.size(); p += 4) {
+            int worst = 0;
+            for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(culled[p + c] - drawn[p + c]));
+            differ += worst != 0;
+            largest = std::max(largest, worst);
+        }
+        const std::size_t pixels = culled.size() / 4;
+        if (f.samples == 0) {
+            EXPECT_EQ(differ, 0u) << "largest difference " << largest;
+        } else {
+            // A sample on a heart's outline can catch the far face through a tie in
+            // depth: rare, and one sample of a pixel's four.
+            EXPECT_LE(differ * 20000, pixels) << differ << " of " << pixels << " pixels differ";
+            EXPECT_LE(largest, 255 / 4 + 1);
+        }
+    }
 }
 
 // The GL object names of each kind (textures, buffers, programs, shaders, framebuffers,
