@@ -3,6 +3,8 @@
 #include <string>
 
 #include "base/build_switches.h"
+#include "geometry/interleaved_geometry.h"
+#include "render/camera.h"
 #include "render/drawable.h"
 #include "render/program.h"
 #include "render/scene_info.h"
@@ -47,7 +49,7 @@ int GLFWHeartBallField::ballCount() {
 GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
                                        GLFWProgramRegistry* registry, int modelId, int materialId,
                                        float scale)
-    : sceneInfo_(sceneInfo), registry_(registry) {
+    : sceneInfo_(sceneInfo), camera_(camera), registry_(registry), model_(translate(0.0f, 0.0f, 0.0f)) {
     const std::string ballVertex = readShaderText(RES_BALL_FIELD_VERT, GL_VERTEX_SHADER);
     const std::string ballFragment = ballFragmentText();
     registry_->addProgram(kBallProgram, GLFWShaderTexts{ballVertex.c_str(), ballFragment.c_str()});
@@ -86,7 +88,45 @@ GLFWHeartBallField::~GLFWHeartBallField() {
 }
 
 void GLFWHeartBallField::setModelMatrix(const Matrix4f& model) {
+    model_ = model;
     composite_->setModelMatrix(model);
+}
+
+bool GLFWHeartBallField::coversViewport() const {
+    const InterleavedGeometry& rectangle = *composite_->geometry();
+    const Matrix4f toClip = (camera_->getProjection() * camera_->getView()) * model_;
+    // The rectangle's corners on the screen, in normalised device coordinates.
+    std::vector<Vector3f> corners;
+    for (int v = 0; v < rectangle.vertexCount(); ++v) {
+        const float* p = rectangle.vertexData() + v * rectangle.floatsPerVertex() + rectangle.layout().positionOffset;
+        Vector4f clip(0.0f, 0.0f, 0.0f, 0.0f);
+        for (int row = 0; row < 4; ++row)
+            clip[row] = toClip[0][row] * p[0] + toClip[1][row] * p[1] + toClip[2][row] * p[2] + toClip[3][row];
+        // A corner behind the camera (or at its plane) has no place on the screen.
+        if (!(clip.w > 0.0f)) return false;
+        corners.emplace_back(clip.x / clip.w, clip.y / clip.w, 0.0f);
+    }
+    // Each corner of the viewport lies inside one of the triangles, a little away from
+    // its edges; the projected rectangle is convex, so it then covers every pixel.
+    constexpr float kInside = 1e-3f;
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float y : {-1.0f, 1.0f}) {
+            bool inside = false;
+            for (int i = 0; i + 2 < rectangle.indexCount() && !inside; i += 3) {
+                const Vector3f& a = corners[rectangle.indexData()[i]];
+                const Vector3f& b = corners[rectangle.indexData()[i + 1]];
+                const Vector3f& c = corners[rectangle.indexData()[i + 2]];
+                // The signed area of each edge with the point, against the triangle's own.
+                const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+                const float ab = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / area;
+                const float bc = ((c.x - b.x) * (y - b.y) - (c.y - b.y) * (x - b.x)) / area;
+                const float ca = ((a.x - c.x) * (y - c.y) - (a.y - c.y) * (x - c.x)) / area;
+                inside = area != 0.0f && ab > kInside && bc > kInside && ca > kInside;
+            }
+            if (!inside) return false;
+        }
+    }
+    return true;
 }
 
 void GLFWHeartBallField::sizeTarget(int width, int height) {
@@ -134,10 +174,14 @@ void GLFWHeartBallField::composite() {
     // The rectangle lies behind everything else in the scene, so its depth would decide
     // nothing: it is drawn without the depth test, which spares a read and a write of
     // every sample. Its shader blends over the clear colour itself, which spares reading
-    // the samples back.
+    // the samples back. Where it covers every pixel, each pixel's samples all take the
+    // same colour: coverage sample by sample would only cost time.
+    const bool wholePixels = coversViewport();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
+    if (wholePixels) glDisable(GL_MULTISAMPLE);
     composite_->draw();
+    if (buildswitch::kMultisample && wholePixels) glEnable(GL_MULTISAMPLE);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }

@@ -32,11 +32,15 @@ public:
 
     // Where the rectangle is drawn, as for the background drawable.
     void setModelMatrix(const Matrix4f& model);
+    // Whether the rectangle, where the model matrix puts it and the camera sees it,
+    // covers every pixel of the viewport (it does up to a width about 2.68 times the
+    // height). composite then writes every pixel, so the frame needs no colour clear.
+    bool coversViewport() const;
     // The field for the scene info's time and viewport, in two passes. accumulate draws
     // the balls into the accumulation target and leaves the framebuffer that was bound
     // for drawing bound; composite then draws them into that framebuffer, which must
-    // hold the clear colour (transparent black) where the rectangle lies: it writes the
-    // blended result instead of blending.
+    // hold the clear colour (transparent black) where the rectangle lies and the
+    // viewport is not covered: it writes the blended result instead of blending.
     void accumulate();
     void composite();
 
@@ -54,7 +58,9 @@ private:
     void drawBalls();
 
     GLFWSceneInfo* sceneInfo_;
+    GLFWCamera* camera_;
     GLFWProgramRegistry* registry_;
+    Matrix4f model_;
     GLFWProgram* ballProgram_ = nullptr;
     std::unique_ptr<GLFWVertexBuffer> outlines_;
     std::unique_ptr<GLFWDrawableSkyTexture> composite_;

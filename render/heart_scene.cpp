@@ -78,15 +78,23 @@ void HeartScene::reshape(int width, int height) {
 void HeartScene::draw(float t) {
     sceneInfo_.setCurrentTime(t);
     frameTimer_.start();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    passEnded(FramePass::kClear);
-    glViewport(0, 0, width_, height_);
     camera_.setProjection(perspective(kFieldOfView, aspect_, kNear, kFar));
     sceneInfo_.setViewportSize(static_cast<float>(width_), static_cast<float>(height_));
     sceneInfo_.setLightPosition(kLightPosition);
     camera_.setViewIndex(0);
-
     const Matrix4f rectanglePlace = translate(0.0f, 0.0f, -100.0f);
+
+    // The ball-by-ball background writes every pixel of its rectangle; where that is
+    // the whole viewport, clearing the colour first would be wasted.
+    bool backgroundCoversViewport = false;
+    if (backgroundMode_ == BackgroundMode::kBallByBall) {
+        ballField_->setModelMatrix(rectanglePlace);
+        backgroundCoversViewport = ballField_->coversViewport();
+    }
+    glClear(backgroundCoversViewport ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    passEnded(FramePass::kClear);
+    glViewport(0, 0, width_, height_);
+
     switch (backgroundMode_) {
     case BackgroundMode::kField:
         background_->setModelMatrix(rectanglePlace);
@@ -94,7 +102,6 @@ void HeartScene::draw(float t) {
         passEnded(FramePass::kField);
         break;
     case BackgroundMode::kBallByBall:
-        ballField_->setModelMatrix(rectanglePlace);
         ballField_->accumulate();
         passEnded(FramePass::kBallPass);
         ballField_->composite();

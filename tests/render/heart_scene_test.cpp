@@ -39,6 +39,10 @@ protected:
     std::vector<unsigned char> frame(int width, int height, float t, int samples = 0) {
         GLFWOffscreenTarget target(width, height, samples);
         EXPECT_TRUE(target.isComplete());
+        // A window's back buffer still holds an older frame: whatever the frame does not
+        // draw over shows as this colour.
+        const GLfloat leftover[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+        glClearBufferfv(GL_COLOR, 0, leftover);
         scene_->reshape(width, height);
         scene_->draw(t);
         return target.readRgba();
@@ -183,7 +187,8 @@ TEST_F(HeartSceneTest, BallByBallDrawsTheFieldsPicture) {
         int width, height;
         float t;
     };
-    std::vector<Frame> frames = {{1920, 1080, 1.7f}};
+    // 32:9, wider than the background rectangle reaches: its sides keep the clear colour.
+    std::vector<Frame> frames = {{1920, 1080, 1.7f}, {640, 180, 1.7f}};
     for (float t : {0.0f, 1.7f, 5.0f, 33.3f, 100.0f})
         for (const Frame& small : {Frame{320, 180, t}, Frame{320, 256, t}}) frames.push_back(small);
     for (const Frame& size : frames) {
