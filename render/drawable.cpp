@@ -2,6 +2,7 @@
 
 #include "geometry/interleaved_geometry.h"
 #include "geometry/mesh_cache.h"
+#include "geometry/shared_vertices.h"
 #include "geometry/vertex_layout.h"
 #include "render/camera.h"
 #include "render/gl_loader.h"
@@ -58,7 +59,22 @@ void GLFWDrawableObject::setUpVertexBuffer() {
 void GLFWDrawableObject::init() {
     program_ = registry_->getProgram(programName_);
     declareAttributes();
+    shareVertices();
     vertexBuffer_->upload();
+}
+
+void GLFWDrawableObject::shareVertices() {
+    // The geometry holds a record per triangle corner, and neighbouring triangles' corners
+    // often differ only in what the program does not read.
+    std::optional<SharedVertices> shared =
+        ::shareVertices(geometry_->vertexData(), geometry_->vertexCount(), geometry_->floatsPerVertex(),
+                        geometry_->indexData(), geometry_->indexCount(), vertexBuffer_->readRanges());
+    if (!shared) return;
+    shared_ = std::make_unique<SharedVertices>(std::move(*shared));
+    vertexBuffer_->setVertexData(static_cast<int>(shared_->records.size() * sizeof(float)), shared_->records.data(),
+                                 geometry_->floatsPerVertex());
+    vertexBuffer_->setIndexData(static_cast<int>(shared_->indices.size() * sizeof(std::uint32_t)),
+                                shared_->indices.data(), static_cast<int>(shared_->indices.size()));
 }
 
 void GLFWDrawableObject::draw() {

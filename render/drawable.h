@@ -10,6 +10,7 @@ class GLFWProgramRegistry;
 class GLFWSceneInfo;
 class GLFWVertexBuffer;
 class InterleavedGeometry;
+struct SharedVertices;
 
 // One indexed triangle mesh drawn with one named program. It owns its geometry and its
 // vertex buffer; scene info, camera and registry are the scene's.
@@ -32,7 +33,8 @@ public:
     // Object space to world space for the next draws.
     void setModelMatrix(Matrix4f model) { model_ = model; }
     // Resolves the program by its name, registers the attributes and uploads the
-    // buffers; once, before the first draw.
+    // buffers, with the corners that the program cannot tell apart folded into shared
+    // vertices; once, before the first draw.
     void init();
     // Program, matrices, the subclass's uniforms, buffers, one indexed draw.
     void draw();
@@ -44,6 +46,8 @@ public:
 
     const InterleavedGeometry* geometry() const { return geometry_.get(); }
     GLFWVertexBuffer* vertexBuffer() const { return vertexBuffer_.get(); }
+    // What init uploaded instead of the geometry's own arrays; null when it uploaded those.
+    const SharedVertices* sharedVertices() const { return shared_.get(); }
 
 protected:
     // Registers the drawable's vertex attributes with its vertex buffer.
@@ -64,6 +68,9 @@ protected:
 
 private:
     void setUpVertexBuffer();
+    void shareVertices();
+
+    std::unique_ptr<SharedVertices> shared_;  // the arrays the vertex buffer holds, if not the geometry's
 };
 
 // The lit heart, from the mesh cache: all eight attributes of the record, and the light

@@ -35,6 +35,13 @@ void GLFWVertexBuffer::addAttribute(const char* programName, const char* name, i
     offsets_.emplace(name, offset);
 }
 
+std::vector<FloatRange> GLFWVertexBuffer::readRanges() const {
+    std::vector<FloatRange> ranges;
+    for (const auto& entry : locations_)
+        if (entry.second >= 0) ranges.push_back({offsets_.at(entry.first), components_.at(entry.first)});
+    return ranges;
+}
+
 void GLFWVertexBuffer::bind() {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);

@@ -1,6 +1,9 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
+
+#include "geometry/shared_vertices.h"
 
 #include "render/gl_loader.h"
 
@@ -25,6 +28,10 @@ public:
     // Remembers attribute `name` of program `programName`: `components` floats starting
     // `offset` floats into each vertex. A name added before keeps its first entry.
     void addAttribute(const char* programName, const char* name, int components, int offset);
+
+    // The stretches of the vertex record that drawing reads: the remembered attributes
+    // that the program has.
+    std::vector<FloatRange> readRanges() const;
 
     // Binds the vertex buffer to GL_ARRAY_BUFFER and the index buffer to
     // GL_ELEMENT_ARRAY_BUFFER.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/interleaved_geometry.h"
+#include "geometry/shared_vertices.h"
 #include "geometry/vertex_layout.h"
 #include "render/camera.h"
 #include "render/gl_call_recorder.h"
@@ -197,15 +198,38 @@ TEST_F(DrawableTest, HeartsFromOneCacheOwnSeparateGeometryAndBuffers) {
     EXPECT_NE(first.vertexBuffer()->getVertexBufferId(), second.vertexBuffer()->getVertexBufferId());
     EXPECT_NE(first.vertexBuffer()->getIndexBufferId(), second.vertexBuffer()->getIndexBufferId());
 
-    const std::size_t bytes = first.geometry()->vertexBytes();
-    ASSERT_EQ(bytes, 15984u * 96u);
+    // Both upload the same shared vertices, fewer than the corners.
+    const SharedVertices* shared = first.sharedVertices();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(shared->indices.size(), 15984u);
+    const std::size_t bytes = shared->records.size() * sizeof(float);
+    EXPECT_LT(shared->records.size(), 15984u * 24u);
     std::vector<unsigned char> a(bytes), b(bytes);
     glBindBuffer(GL_ARRAY_BUFFER, first.vertexBuffer()->getVertexBufferId());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), a.data());
     glBindBuffer(GL_ARRAY_BUFFER, second.vertexBuffer()->getVertexBufferId());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), b.data());
     EXPECT_EQ(a, b);
-    EXPECT_EQ(std::memcmp(a.data(), first.geometry()->vertexData(), bytes), 0);
+    EXPECT_EQ(std::memcmp(a.data(), shared->records.data(), bytes), 0);
+
+    // Every corner, read through the uploaded indices, gives the program what the
+    // geometry's own corner gives it.
+    std::vector<std::uint32_t> indices(15984);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, first.vertexBuffer()->getIndexBufferId());
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * 4), indices.data());
+    const std::vector<FloatRange> read = first.vertexBuffer()->readRanges();
+    ASSERT_FALSE(read.empty());
+    const float* uploaded = reinterpret_cast<const float*>(a.data());
+    const InterleavedGeometry& geometry = *first.geometry();
+    std::size_t mismatches = 0;
+    for (int i = 0; i < geometry.indexCount(); ++i) {
+        ASSERT_LT(indices[i], shared->records.size() / 24);
+        const float* drawn = uploaded + indices[i] * 24;
+        const float* own = geometry.vertexData() + geometry.indexData()[i] * 24;
+        for (const FloatRange& range : read)
+            mismatches += std::memcmp(drawn + range.offset, own + range.offset, range.count * sizeof(float)) != 0;
+    }
+    EXPECT_EQ(mismatches, 0u);
 }
 
 class VertexBufferTest : public DrawableTest {};
