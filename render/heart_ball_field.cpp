@@ -1,5 +1,7 @@
 #include "render/heart_ball_field.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/build_switches.h"
@@ -113,15 +115,18 @@ bool GLFWHeartBallField::coversViewport() const {
         for (const float y : {-1.0f, 1.0f}) {
             bool inside = false;
             for (int i = 0; i + 2 < rectangle.indexCount() && !inside; i += 3) {
-                const Vector3f& a = corners[rectangle.indexData()[i]];
-                const Vector3f& b = corners[rectangle.indexData()[i + 1]];
-                const Vector3f& c = corners[rectangle.indexData()[i + 2]];
+                const std::uint32_t* triangle = rectangle.indexData() + i;
+                if (std::max({triangle[0], triangle[1], triangle[2]}) >= corners.size()) return false;
+                const Vector3f& a = corners[triangle[0]];
+                const Vector3f& b = corners[triangle[1]];
+                const Vector3f& c = corners[triangle[2]];
                 // The signed area of each edge with the point, against the triangle's own.
                 const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+                if (area == 0.0f) continue;
                 const float ab = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / area;
                 const float bc = ((c.x - b.x) * (y - b.y) - (c.y - b.y) * (x - b.x)) / area;
                 const float ca = ((a.x - c.x) * (y - c.y) - (a.y - c.y) * (x - c.x)) / area;
-                inside = area != 0.0f && ab > kInside && bc > kInside && ca > kInside;
+                inside = ab > kInside && bc > kInside && ca > kInside;
             }
             if (!inside) return false;
         }

@@ -17,9 +17,9 @@ class GLFWVertexBuffer;
 // far to near into a floating-point target that is as large as the viewport, so that
 // blending accumulates the balls exactly as the field's loop does. The target is then
 // drawn with the background rectangle over the cleared frame, as the field itself would
-// be. The picture is the field's; the work is about one ball per pixel
-// instead of all of them. Needs a current context with the entry points loaded, in the
-// render window's fixed state (setFixedGLState), which drawing leaves as it found it.
+// be. The picture is the field's; the work is about one ball per pixel instead of all of
+// them. Needs a current context with the entry points loaded, in the render window's
+// fixed state (setFixedGLState), which drawing leaves as it found it.
 class GLFWHeartBallField {
 public:
     // Builds the two programs, the balls' octagons and the rectangle (the background's
