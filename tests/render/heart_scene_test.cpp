@@ -177,6 +177,30 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
     EXPECT_EQ(scene_->frameTimer().frameCount(), 3);
 }
 
+// How two RGBA pictures of the same size differ, pixel by pixel: the largest difference
+// of any channel, and how many pixels differ at all and by more than 2/255.
+struct PictureDifference {
+    std::size_t pixels = 0;
+    std::size_t differ = 0;
+    std::size_t beyond2 = 0;
+    int largest = 0;
+};
+
+PictureDifference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    PictureDifference difference;
+    EXPECT_EQ(a.size(), b.size());
+    const std::size_t size = std::min(a.size(), b.size());
+    difference.pixels = size / 4;
+    for (std::size_t p = 0; p + 3 < size; p += 4) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a[p + c] - b[p + c]));
+        difference.differ += worst != 0;
+        difference.beyond2 += worst > 2;
+        difference.largest = std::max(difference.largest, worst);
+    }
+    return difference;
+}
+
 // Drawn ball by ball, the background is the field's picture: at each size and time,
 // at least 99.9% of the pixels within 2/255 of the field's frame on every channel, and
 // none beyond 8/255. One full-size frame catches the balls' outlines clipping a
@@ -197,18 +221,9 @@ TEST_F(HeartSceneTest, BallByBallDrawsTheFieldsPicture) {
         const std::vector<unsigned char> field = frame(size.width, size.height, size.t);
         scene_->setBackgroundMode(BackgroundMode::kBallByBall);
         const std::vector<unsigned char> balls = frame(size.width, size.height, size.t);
-        ASSERT_EQ(field.size(), balls.size());
-        std::size_t beyond2 = 0;
-        int largest = 0;
-        for (std::size_t p = 0; p < field.size(); p += 4) {
-            int worst = 0;
-            for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(field[p + c] - balls[p + c]));
-            if (worst > 2) ++beyond2;
-            largest = std::max(largest, worst);
-        }
-        const std::size_t pixels = field.size() / 4;
-        EXPECT_LE(beyond2 * 1000, pixels) << beyond2 << " of " << pixels << " pixels beyond 2/255";
-        EXPECT_LE(largest, 8);
+        const PictureDifference d = compare(field, balls);
+        EXPECT_LE(d.beyond2 * 1000, d.pixels) << d.beyond2 << " of " << d.pixels << " pixels beyond 2/255";
+        EXPECT_LE(d.largest, 8);
     }
     // The frame still shows the heart balls at all: some pixels are neither black nor
     // the hearts' pure red.
@@ -264,23 +279,14 @@ TEST_F(HeartSceneTest, CullingTheHeartsHiddenFacesLeavesThePictureAsItWas) {
         const std::vector<unsigned char> drawn = frame(f.width, f.height, f.t, f.samples);
         vgl_glEnable = gDriverEnable;
         EXPECT_EQ(gCullingRequests, 1);
-        ASSERT_EQ(culled.size(), drawn.size());
-        std::size_t differ = 0;
-        int largest = 0;
-        for (std::size_t p = 0; p < culled.size(); p += 4) {
-            int worst = 0;
-            for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(culled[p + c] - drawn[p + c]));
-            differ += worst != 0;
-            largest = std::max(largest, worst);
-        }
-        const std::size_t pixels = culled.size() / 4;
+        const PictureDifference d = compare(culled, drawn);
         if (f.samples == 0) {
-            EXPECT_EQ(differ, 0u) << "largest difference " << largest;
+            EXPECT_EQ(d.differ, 0u) << "largest difference " << d.largest;
         } else {
             // A sample on a heart's outline can catch the far face through a tie in
             // depth: rare, and one sample of a pixel's four.
-            EXPECT_LE(differ * 20000, pixels) << differ << " of " << pixels << " pixels differ";
-            EXPECT_LE(largest, 255 / 4 + 1);
+            EXPECT_LE(d.differ * 20000, d.pixels) << d.differ << " of " << d.pixels << " pixels differ";
+            EXPECT_LE(d.largest, 255 / 4 + 1);
         }
     }
 }
