@@ -1,6 +1,5 @@
 #include "render/heart_ball_field.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -97,41 +96,41 @@ void GLFWHeartBallField::setModelMatrix(const Matrix4f& model) {
 bool GLFWHeartBallField::coversViewport() const {
     const InterleavedGeometry& rectangle = *composite_->geometry();
     const Matrix4f toClip = (camera_->getProjection() * camera_->getView()) * model_;
-    // The rectangle's corners on the screen, in normalised device coordinates.
-    std::vector<Vector3f> corners;
-    for (int v = 0; v < rectangle.vertexCount(); ++v) {
-        const float* p = rectangle.vertexData() + v * rectangle.floatsPerVertex() + rectangle.layout().positionOffset;
-        Vector4f clip(0.0f, 0.0f, 0.0f, 0.0f);
-        for (int row = 0; row < 4; ++row)
-            clip[row] = toClip[0][row] * p[0] + toClip[1][row] * p[1] + toClip[2][row] * p[2] + toClip[3][row];
-        // A corner behind the camera (or at its plane) has no place on the screen.
-        if (!(clip.w > 0.0f)) return false;
-        corners.emplace_back(clip.x / clip.w, clip.y / clip.w, 0.0f);
-    }
-    // Each corner of the viewport lies inside one of the triangles, a little away from
-    // its edges; the projected rectangle is convex, so it then covers every pixel.
+    // Each corner of the viewport must lie inside one of the triangles, a little away
+    // from its edges; the projected rectangle is convex, so it then covers every pixel.
     constexpr float kInside = 1e-3f;
-    for (const float x : {-1.0f, 1.0f}) {
-        for (const float y : {-1.0f, 1.0f}) {
-            bool inside = false;
-            for (int i = 0; i + 2 < rectangle.indexCount() && !inside; i += 3) {
-                const std::uint32_t* triangle = rectangle.indexData() + i;
-                if (std::max({triangle[0], triangle[1], triangle[2]}) >= corners.size()) return false;
-                const Vector3f& a = corners[triangle[0]];
-                const Vector3f& b = corners[triangle[1]];
-                const Vector3f& c = corners[triangle[2]];
-                // The signed area of each edge with the point, against the triangle's own.
-                const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-                if (area == 0.0f) continue;
-                const float ab = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / area;
-                const float bc = ((c.x - b.x) * (y - b.y) - (c.y - b.y) * (x - b.x)) / area;
-                const float ca = ((a.x - c.x) * (y - c.y) - (a.y - c.y) * (x - c.x)) / area;
-                inside = ab > kInside && bc > kInside && ca > kInside;
-            }
-            if (!inside) return false;
+    const float viewportCorners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
+    bool inside[4] = {};
+    for (int i = 0; i + 2 < rectangle.indexCount(); i += 3) {
+        // The triangle's corners on the screen, in normalised device coordinates.
+        Vector3f corner[3];
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = rectangle.indexData()[i + k];
+            if (v >= static_cast<std::uint32_t>(rectangle.vertexCount())) return false;
+            const float* p = rectangle.vertexData() + v * rectangle.floatsPerVertex() + rectangle.layout().positionOffset;
+            Vector4f clip(0.0f, 0.0f, 0.0f, 0.0f);
+            for (int row = 0; row < 4; ++row)
+                clip[row] = toClip[0][row] * p[0] + toClip[1][row] * p[1] + toClip[2][row] * p[2] + toClip[3][row];
+            // A corner behind the camera (or at its plane) has no place on the screen.
+            if (!(clip.w > 0.0f)) return false;
+            corner[k] = Vector3f(clip.x / clip.w, clip.y / clip.w, 0.0f);
+        }
+        const Vector3f& a = corner[0];
+        const Vector3f& b = corner[1];
+        const Vector3f& c = corner[2];
+        // The signed area of each edge with the point, against the triangle's own.
+        const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (area == 0.0f) continue;
+        for (int q = 0; q < 4; ++q) {
+            const float x = viewportCorners[q][0];
+            const float y = viewportCorners[q][1];
+            const float ab = ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / area;
+            const float bc = ((c.x - b.x) * (y - b.y) - (c.y - b.y) * (x - b.x)) / area;
+            const float ca = ((a.x - c.x) * (y - c.y) - (a.y - c.y) * (x - c.x)) / area;
+            inside[q] = inside[q] || (ab > kInside && bc > kInside && ca > kInside);
         }
     }
-    return true;
+    return inside[0] && inside[1] && inside[2] && inside[3];
 }
 
 void GLFWHeartBallField::sizeTarget(int width, int height) {
@@ -175,18 +174,17 @@ void GLFWHeartBallField::accumulate() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
-void GLFWHeartBallField::composite() {
+void GLFWHeartBallField::composite(bool wholeViewport) {
     // The rectangle lies behind everything else in the scene, so its depth would decide
     // nothing: it is drawn without the depth test, which spares a read and a write of
     // every sample. Its shader blends over the clear colour itself, which spares reading
     // the samples back. Where it covers every pixel, each pixel's samples all take the
     // same colour: coverage sample by sample would only cost time.
-    const bool wholePixels = coversViewport();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    if (wholePixels) glDisable(GL_MULTISAMPLE);
+    if (wholeViewport) glDisable(GL_MULTISAMPLE);
     composite_->draw();
-    if (buildswitch::kMultisample && wholePixels) glEnable(GL_MULTISAMPLE);
+    if (buildswitch::kMultisample && wholeViewport) glEnable(GL_MULTISAMPLE);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }

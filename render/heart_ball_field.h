@@ -41,8 +41,9 @@ public:
     // for drawing bound; composite then draws them into that framebuffer, which must
     // hold the clear colour (transparent black) where the rectangle lies and the
     // viewport is not covered: it writes the blended result instead of blending.
+    // `wholeViewport` is what coversViewport() says for this frame.
     void accumulate();
-    void composite();
+    void composite(bool wholeViewport);
 
     // The RGBA half-float texture that the balls accumulate in, as large as the last
     // viewport drawn.

@@ -104,7 +104,7 @@ void HeartScene::draw(float t) {
     case BackgroundMode::kBallByBall:
         ballField_->accumulate();
         passEnded(FramePass::kBallPass);
-        ballField_->composite();
+        ballField_->composite(backgroundCoversViewport);
         passEnded(FramePass::kComposite);
         break;
     case BackgroundMode::kNone:
