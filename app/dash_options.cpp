@@ -17,7 +17,7 @@ const OptionName kOptions[] = {
     {"root", Option::Root, false},       {"window-id", Option::WindowId, true},
     {"window", Option::Window, false},   {"fps", Option::Fps, false},
     {"visual", Option::Visual, true},    {"delay", Option::Delay, true},
-    {"max-fps", Option::MaxFps, true},  // read by scanMaxFpsOption
+    {"max-fps", Option::MaxFps, true},
     {"help", Option::Help, false},
 };
 
@@ -25,6 +25,17 @@ const OptionName kOptions[] = {
 bool isOptionWord(const std::string& word) {
     if (word.size() < 2 || word[0] != '-') return false;
     return !std::isdigit(static_cast<unsigned char>(word[1]));
+}
+
+// A frame-rate cap: the whole word a number from 0 to 1000.
+bool parseMaxFps(const std::string& text, int* cap) {
+    if (text.empty() || text.size() > 4) return false;
+    for (const char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    const int value = std::atoi(text.c_str());
+    if (value > 1000) return false;
+    *cap = value;
+    return true;
 }
 
 // The option that `word` names, and the value given in the same word after "=".
@@ -130,9 +141,13 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
         case Option::Window: options.target = DashOptions::Target::Window; break;
         case Option::Fps: options.showFps = true; break;
         case Option::Help: options.help = true; break;
+        case Option::MaxFps:
+            if (!parseMaxFps(value, &options.maxFps))
+                options.messages.push_back("\"" + value + "\" after " + word +
+                                           " is not a number from 0 to 1000; ignored");
+            break;
         case Option::Visual:
         case Option::Delay:
-        case Option::MaxFps:
         case Option::Unknown: break;
         }
     }

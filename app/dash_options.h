@@ -7,7 +7,7 @@
 
 // The options that screensaver daemons on X11 pass to the programs they run, with one or
 // two dashes: "--root", "--window-id ID", "--window", "--fps", "--help", and
-// "--visual NAME" / "--delay N", which are read and ignored.
+// "--visual NAME" / "--delay N", which are read and ignored; and "--max-fps N".
 struct DashOptions {
     enum class Target {
         None,      // no target option: the rest of the line decides
@@ -19,6 +19,9 @@ struct DashOptions {
     std::uintptr_t windowId = 0;
     bool showFps = false;
     bool help = false;
+    // "--max-fps N": at most N frames a second, N from 0 (no cap) to 1000; the last
+    // usable one counts. -1 when there is none.
+    int maxFps = -1;
     // One line each for standard error: unknown options and unusable values.
     std::vector<std::string> messages;
     // The words that are not options, blank-separated in their order, for

@@ -13,9 +13,9 @@
 // out of the arguments; what is left is rebuilt into the command line as Windows hands
 // it over (the words after the program name, separated by blanks) and scanned as there.
 int main(int argc, char** argv) {
-    gMaxFpsOption = scanMaxFpsOption(argc, argv);
     std::vector<std::string> words(argv + 1, argv + argc);
     DashOptions options = scanDashOptions(words, std::getenv("XSCREENSAVER_WINDOW"));
+    gMaxFpsOption = options.maxFps;
     for (const std::string& message : options.messages)
         std::fprintf(stderr, "vestrelle: %s\n", message.c_str());
     if (options.help) {

@@ -141,4 +141,40 @@ TEST(ModePredicates, HostWindowAndFullScreen) {
     }
 }
 
+// The cap is read with the other options, with one or two dashes and after "="; the
+// last usable one counts, and what is not a number from 0 to 1000 is reported.
+TEST(ScanDashOptions, ReadsTheFrameRateCap) {
+    struct CapCase {
+        std::vector<std::string> words;
+        int maxFps;
+        const char* rest;
+        std::size_t messages;
+    };
+    const CapCase cases[] = {
+        {{}, -1, "", 0},
+        {{"/s"}, -1, "/s", 0},
+        {{"--max-fps", "30"}, 30, "", 0},
+        {{"--max-fps", "0"}, 0, "", 0},
+        {{"/s", "--max-fps", "10"}, 10, "/s", 0},
+        {{"--max-fps", "10", "--max-fps", "45"}, 45, "", 0},
+        {{"--root", "--max-fps", "24", "--window-id", "0x40000c"}, 24, "", 0},
+        {{"--max-fps"}, -1, "", 1},
+        {{"--max-fps", "fast"}, -1, "", 1},
+        {{"--max-fps", "-5"}, -1, "", 1},
+        {{"--max-fps", "12x"}, -1, "", 1},
+        {{"--max-fps", "5000"}, -1, "", 1},
+        {{"--max-fps", "20", "--max-fps", "oops"}, 20, "", 1},
+        {{"--max-fps=30"}, 30, "", 0},
+        {{"-max-fps", "30", "/s"}, 30, "/s", 0},
+    };
+    for (const CapCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case with " << c.words.size() << " words, first "
+                                        << (c.words.empty() ? "-" : c.words[0]));
+        const DashOptions options = scanDashOptions(c.words, nullptr);
+        EXPECT_EQ(options.maxFps, c.maxFps);
+        EXPECT_EQ(options.rest, c.rest);
+        EXPECT_EQ(options.messages.size(), c.messages);
+    }
+}
+
 }  // namespace
