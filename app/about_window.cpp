@@ -1,6 +1,6 @@
 #include "app/about_window.h"
 
-#include "platform/about_window.h"
+#include "platform/about_dialog.h"
 #include "resources/resource_ids.h"
 
 const char* const kAboutAddress = "https://quillmarsh.example/?utm_source=About";
@@ -17,5 +17,5 @@ AboutWindow::AboutWindow(void* instance, int showCommand) {
     content.buttonCaption = "Visit website";
     content.address = kAboutAddress;
     content.logoBitmapId = RES_BITMAP_LOGO;
-    platform::runAboutWindow(content, instance, showCommand);
+    platform::runAboutDialog(content, instance, showCommand);
 }

@@ -32,6 +32,6 @@ constexpr int kAboutBodyFontHeight = 16, kAboutBodyFontWidth = 6;
 constexpr int kAboutTitleFontHeight = 18, kAboutTitleFontWidth = 8;
 
 // Shows the About window and runs its message loop until it is closed.
-void runAboutWindow(const AboutContent& content, void* instance, int showCommand);
+void runAboutDialog(const AboutContent& content, void* instance, int showCommand);
 
 }  // namespace platform

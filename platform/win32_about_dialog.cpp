@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "base/failure.h"
-#include "platform/about_window.h"
+#include "platform/about_dialog.h"
 #include "platform/shell_open.h"
 
 namespace platform {
@@ -86,7 +86,7 @@ HWND createControl(const char* windowClass, DWORD style, int x, int y, int width
 
 }  // namespace
 
-void runAboutWindow(const AboutContent& content, void* instanceHandle, int showCommand) {
+void runAboutDialog(const AboutContent& content, void* instanceHandle, int showCommand) {
     HINSTANCE instance = static_cast<HINSTANCE>(instanceHandle);
     if (!instance) instance = GetModuleHandleA(nullptr);
     gAbout.content = &content;

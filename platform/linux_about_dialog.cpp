@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/about_window.h"
+#include "platform/about_dialog.h"
 #include "platform/bitmap.h"
 #include "platform/shell_open.h"
 
@@ -124,7 +124,7 @@ struct AboutX {
 
 }  // namespace
 
-void runAboutWindow(const AboutContent& content, void*, int) {
+void runAboutDialog(const AboutContent& content, void*, int) {
     AboutX about;
     about.display = XOpenDisplay(nullptr);
     if (!about.display) return;
