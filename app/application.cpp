@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/diagnostics.h"
-#include "app/max_fps_option.h"
 #include "app/window_icon.h"
 #include "base/build_switches.h"
 #include "base/failure.h"
 #include "platform/display_power.h"
-#include "platform/host_window.h"
 #include "platform/message_box.h"
 #include "platform/preview_window.h"
 #include "platform/process.h"
@@ -22,60 +19,35 @@
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
 
-std::int32_t windowWidth = 0;
-std::int32_t windowHeight = 0;
-float windowAspect = 0.0f;
-GLFWApplication* gApplication = nullptr;
-
 namespace {
-HeartScene* gScene = nullptr;
-}  // namespace
 
-void setupScene() {
-    gScene = new HeartScene();
-    gScene->init();
-}
-
-void drawScene(float t) {
-    gScene->reshape(windowWidth, windowHeight);
-    gScene->draw(t);
-}
-
-HeartScene& applicationScene() {
-    return *gScene;
-}
-
-void setRenderSize(std::int32_t width, std::int32_t height) {
-    windowWidth = width;
-    windowHeight = height;
-    // A minimised window reports 0 × 0; keep the last ratio rather than divide by zero.
-    if (height > 0) windowAspect = static_cast<float>(width) / static_cast<float>(height);
-}
-
-namespace {
+// The frame-rate caps when the arguments set none.
+constexpr int kFullScreenMaxFps = 60;
+constexpr int kPreviewMaxFps = 30;
 
 // While nothing can be drawn the loop waits for events at most this long between its
 // checks of the host window and the run's time.
 constexpr double kHiddenWaitSeconds = 0.25;
 
+Surface* surfaceOf(GLFWwindow* window) {
+    return static_cast<Surface*>(glfwGetWindowUserPointer(window));
+}
+
 void onError(int, const char* description) {
     platform::showMessageBox(caption::kError, description, platform::MessageIcon::Information);
 }
 
-void onWindowSize(GLFWwindow*, int width, int height) {
-    setRenderSize(width, height);
+void onWindowSize(GLFWwindow* window, int width, int height) {
+    if (Surface* surface = surfaceOf(window)) surface->resize(width, height);
 }
 
-// Only the full-screen run ends on input: in a host window the host decides, and a
-// window of its own ends as windows do.
-bool inputEndsRun() {
-    return gScreensaverArgs && isFullScreenRun(gScreensaverArgs->mode);
+void onIconify(GLFWwindow* window, int iconified) {
+    if (Surface* surface = surfaceOf(window)) surface->iconified = iconified == GLFW_TRUE;
 }
 
 void endRunOnInput(GLFWwindow* window) {
-    if (!inputEndsRun()) return;
-    if (auto* application = static_cast<GLFWApplication*>(glfwGetWindowUserPointer(window)))
-        application->inputEnded = true;
+    Surface* surface = surfaceOf(window);
+    if (surface && surface->application->inputEndsRun()) surface->application->endOnInput();
 }
 
 void onKey(GLFWwindow* window, int, int, int action, int) {
@@ -102,11 +74,38 @@ void paintBlack(GLFWwindow* window) {
     glfwMakeContextCurrent(previous);
 }
 
-bool canShowFrame(GLFWwindow* window, int width, int height) {
-    return width > 0 && height > 0 && glfwGetWindowAttrib(window, GLFW_ICONIFIED) == 0;
+}  // namespace
+
+Surface::Surface(GLFWApplication* owner, GLFWwindow* surfaceWindow, int surfaceWidth, int surfaceHeight)
+    : application(owner), window(surfaceWindow), width(surfaceWidth), height(surfaceHeight) {
+    glfwSetWindowUserPointer(window, this);
 }
 
-}  // namespace
+Surface::~Surface() {
+    GLFWwindow* previous = glfwGetCurrentContext();
+    if (scene) {
+        glfwMakeContextCurrent(window);
+        scene.reset();
+    }
+    glfwMakeContextCurrent(previous == window ? nullptr : previous);
+    glfwDestroyWindow(window);
+}
+
+void Surface::resize(int newWidth, int newHeight) {
+    if (newWidth == width && newHeight == height) return;
+    width = newWidth;
+    height = newHeight;
+    reshapeDue = true;
+}
+
+void Surface::drawFrame(float t) {
+    // The scene's per-size work happens when the size changed, not every frame.
+    if (reshapeDue) {
+        scene->reshape(width, height);
+        reshapeDue = false;
+    }
+    scene->draw(t);
+}
 
 const char* unsupportedContextText(int loaderResult, std::string* storage) {
     const char* missing = glLoaderFirstMissing();
@@ -126,56 +125,18 @@ const char* unsupportedContextText(int loaderResult, std::string* storage) {
     return storage->c_str();
 }
 
-GLFWApplication::GLFWApplication(ScreensaverArgs* arguments, RunSettings runSettings)
-    : args(arguments), settings(runSettings) {
+GLFWApplication::GLFWApplication(ScreensaverArgs arguments) : args_(arguments) {
     startWindowLibrary();
-    applySizeRule();
-    openWindow();
-    loadEntryPoints();
-    setFixedState();
-    coverOtherMonitors();
-}
-
-GLFWApplication::~GLFWApplication() {
-    for (OtherMonitor& other : otherMonitors) {
-        glfwMakeContextCurrent(other.window);
-        delete other.scene;
-        glfwDestroyWindow(other.window);
-    }
-    otherMonitors.clear();
-    glfwMakeContextCurrent(window);
-    delete gScene;
-    gScene = nullptr;
-    glfwMakeContextCurrent(nullptr);
-    glfwDestroyWindow(window);
-    window = nullptr;
-}
-
-bool GLFWApplication::fullScreen() const {
-    return buildswitch::kFullScreen && isFullScreenRun(args->mode) &&
-           !(settings.windowWidth > 0 && settings.windowHeight > 0);
-}
-
-int GLFWApplication::maxFps() const {
-    if (settings.maxFps >= 0) return settings.maxFps;
-    return args->mode == ScreensaverMode::Preview ? kPreviewMaxFps : kFullScreenMaxFps;
-}
-
-void GLFWApplication::startWindowLibrary() {
-    glfwSetErrorCallback(onError);
-    if (!glfwInit()) reportFailure(Failure::kWindowLibraryStart);
-}
-
-void GLFWApplication::applySizeRule() {
+    // The size rule.
     int width = 0, height = 0;
-    if (drawsInHostWindow(args->mode)) {
-        platform::hostClientSize(args->hostWindow, &width, &height);
-    } else if (args->mode == ScreensaverMode::Windowed) {
+    if (drawsInHostWindow(args_.mode)) {
+        platform::hostClientSize(args_.hostWindow, &width, &height);
+    } else if (args_.mode == ScreensaverMode::Windowed) {
         width = 800;
         height = 600;
-    } else if (settings.windowWidth > 0 && settings.windowHeight > 0) {
-        width = settings.windowWidth;
-        height = settings.windowHeight;
+    } else if (args_.ownWindowWidth > 0 && args_.ownWindowHeight > 0) {
+        width = args_.ownWindowWidth;
+        height = args_.ownWindowHeight;
     } else if (buildswitch::kSizeFromMonitor && platform::osVersionNumber() >= 60) {
         if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
             if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
@@ -187,44 +148,77 @@ void GLFWApplication::applySizeRule() {
         width = 800;
         height = 600;
     }
-    setRenderSize(width, height);
+    openWindow(width, height);
+    loadEntryPoints();
+    setFixedGLState();
+    setSceneSwapInterval();
+    coverOtherMonitors();
 }
 
-void GLFWApplication::openWindow() {
+GLFWApplication::~GLFWApplication() {
+    // The other monitors' surfaces go first, the primary's last.
+    while (!surfaces_.empty()) surfaces_.pop_back();
+}
+
+bool GLFWApplication::fullScreen() const {
+    return buildswitch::kFullScreen && isFullScreenRun(args_.mode) &&
+           !(args_.ownWindowWidth > 0 && args_.ownWindowHeight > 0);
+}
+
+int GLFWApplication::maxFps() const {
+    if (args_.maxFps >= 0) return args_.maxFps;
+    return args_.mode == ScreensaverMode::Preview ? kPreviewMaxFps : kFullScreenMaxFps;
+}
+
+// Only the full-screen run ends on input: in a host window the host decides, and a
+// window of its own ends as windows do.
+bool GLFWApplication::inputEndsRun() const {
+    return isFullScreenRun(args_.mode);
+}
+
+void GLFWApplication::startWindowLibrary() {
+    glfwSetErrorCallback(onError);
+    if (!glfwInit()) reportFailure(Failure::kWindowLibraryStart);
+}
+
+void GLFWApplication::openWindow(int width, int height) {
     requestSceneContext();
     // NOTE: the window library iconifies a full-screen window when it loses focus; with
     // a window on each monitor, focus moving between them would uncover all but one.
     gWindowLibraryCalls.windowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
 
-    if (drawsInHostWindow(args->mode)) {
-        window = platform::openPreviewWindow(args->hostWindow);
+    GLFWwindow* window = nullptr;
+    if (drawsInHostWindow(args_.mode)) {
+        window = platform::openPreviewWindow(args_.hostWindow);
     } else {
         GLFWmonitor* monitor = fullScreen() ? glfwGetPrimaryMonitor() : nullptr;
         // A size of zero (no monitor to measure) would only raise a second error.
-        if (windowWidth > 0 && windowHeight > 0)
-            window = glfwCreateWindow(windowWidth, windowHeight, "Vestrelle", monitor, nullptr);
+        if (width > 0 && height > 0) window = glfwCreateWindow(width, height, "Vestrelle", monitor, nullptr);
     }
     if (!window) fail(Failure::kWindowOpen);
 
-    glfwSetWindowSizeCallback(window, onWindowSize);
-    listenTo(window);
+    addSurface(window, width, height);
     glfwMakeContextCurrent(window);
     if (fullScreen()) platform::allowDisplayPowerOff(window);
 }
 
-// Every window of the run ends it on a key or button and shows the program's icon.
-void GLFWApplication::listenTo(GLFWwindow* target) {
-    glfwSetWindowUserPointer(target, this);
-    glfwSetKeyCallback(target, onKey);
-    glfwSetMouseButtonCallback(target, onMouseButton);
-    glfwSetCursorPosCallback(target, onCursorPos);
-    glfwSetScrollCallback(target, onScroll);
+// Every window of the run ends it on a key or button, follows its size and shows the
+// program's icon.
+Surface& GLFWApplication::addSurface(GLFWwindow* window, int width, int height) {
+    surfaces_.push_back(std::make_unique<Surface>(this, window, width, height));
+    glfwSetWindowSizeCallback(window, onWindowSize);
+    glfwSetWindowIconifyCallback(window, onIconify);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetCursorPosCallback(window, onCursorPos);
+    glfwSetScrollCallback(window, onScroll);
     if constexpr (buildswitch::kWindowIcon) {
         GLFWimage icon = windowIconImage();
-        glfwSetWindowIcon(target, 1, &icon);
+        glfwSetWindowIcon(window, 1, &icon);
     }
     // The cursor is hidden over the full screen only; in a host window it is the host's.
-    if (buildswitch::kHiddenCursor && fullScreen()) glfwSetInputMode(target, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    if (buildswitch::kHiddenCursor && fullScreen()) glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    return *surfaces_.back();
 }
 
 void GLFWApplication::loadEntryPoints() {
@@ -232,12 +226,7 @@ void GLFWApplication::loadEntryPoints() {
     std::string storage;
     if (const char* text = unsupportedContextText(result, &storage))
         fail(Failure::kUnsupportedContext, text);
-    if constexpr (buildswitch::kShowGLInfo) showGLInfo();
-}
-
-void GLFWApplication::setFixedState() {
-    setFixedGLState();
-    setSceneSwapInterval();
+    if constexpr (buildswitch::kShowGLInfo) showGLInfo(&context);
 }
 
 // A full-screen window on each monitor other than the primary, at that monitor's own
@@ -246,18 +235,18 @@ void GLFWApplication::coverOtherMonitors() {
     if (!fullScreen()) return;
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);
-    GLFWmonitor* primary = glfwGetPrimaryMonitor();
+    GLFWmonitor* primaryMonitor = glfwGetPrimaryMonitor();
     for (int i = 0; i < count; ++i) {
-        if (monitors[i] == primary) continue;
+        if (monitors[i] == primaryMonitor) continue;
         const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
         if (!mode) continue;
         GLFWwindow* other = glfwCreateWindow(mode->width, mode->height, "Vestrelle", monitors[i], nullptr);
         // A monitor that cannot be covered does not stop the run on the others.
         if (!other) continue;
-        listenTo(other);
-        if (fullScreen()) platform::allowDisplayPowerOff(other);
+        addSurface(other, mode->width, mode->height);
+        platform::allowDisplayPowerOff(other);
         glfwMakeContextCurrent(other);
-        if constexpr (buildswitch::kSceneOnEveryMonitor) {
+        if (args_.sceneOnEveryMonitor) {
             setFixedGLState();
             // The primary window waits for the vertical blank; waiting again for each
             // other window would divide the frame rate by the number of monitors.
@@ -266,25 +255,26 @@ void GLFWApplication::coverOtherMonitors() {
             glfwSetWindowRefreshCallback(other, paintBlack);
             paintBlack(other);
         }
-        otherMonitors.push_back({other, nullptr});
     }
-    glfwMakeContextCurrent(window);
+    glfwMakeContextCurrent(window());
 }
 
-void GLFWApplication::setupScenes() {
-    setupScene();
-    if constexpr (buildswitch::kSceneOnEveryMonitor) {
-        for (OtherMonitor& other : otherMonitors) {
-            glfwMakeContextCurrent(other.window);
-            other.scene = new HeartScene();
-            other.scene->init();
-        }
-        glfwMakeContextCurrent(window);
+void GLFWApplication::setupScene() {
+    for (const std::unique_ptr<Surface>& surface : surfaces_) {
+        if (surface.get() != &primary() && !args_.sceneOnEveryMonitor) continue;
+        glfwMakeContextCurrent(surface->window);
+        surface->scene = std::make_unique<HeartScene>();
+        surface->scene->init();
     }
+    glfwMakeContextCurrent(window());
+}
+
+void GLFWApplication::drawScene(float t) {
+    primary().drawFrame(t);
 }
 
 void GLFWApplication::runMainLoop() {
-    setupScenes();
+    setupScene();
     // From the first frame on there is a scene and a window to release on the way out.
     platform::deferStopSignals();
     runFrames();
@@ -297,38 +287,47 @@ void GLFWApplication::runFrames() {
     }
 }
 
+// One look at the host a turn answers for its presence, state and size; the child
+// window follows the size.
+void GLFWApplication::followHost() {
+    host_ = platform::queryHost(args_.hostWindow);
+    if (!host_.present) return;
+    Surface& surface = primary();
+    if (host_.width == surface.width && host_.height == surface.height) return;
+    platform::fitToHost(surface.window, host_.width, host_.height);
+    // The frame is drawn at the host's size from now on, whenever the child's own size
+    // notice comes.
+    surface.resize(host_.width, host_.height);
+}
+
 bool GLFWApplication::drawFrame(double now) {
-    if (!canShowFrame(window, windowWidth, windowHeight)) return false;
+    Surface& first = primary();
+    if (!first.canShowFrame()) return false;
     const float t = static_cast<float>(now);
-    drawScene(t);
-    glfwSwapBuffers(window);
+    first.drawFrame(t);
+    glfwSwapBuffers(first.window);
     ++framesDrawn;
     std::string fpsLine;
-    if (args->showFps && fpsMeter_.frameShown(glfwGetTime(), &fpsLine))
+    if (args_.showFps && fpsMeter_.frameShown(glfwGetTime(), &fpsLine))
         std::fprintf(stderr, "vestrelle: %s\n", fpsLine.c_str());
     bool switched = false;
-    for (OtherMonitor& other : otherMonitors) {
-        if (!other.scene) continue;
-        int width = 0, height = 0;
-        glfwGetFramebufferSize(other.window, &width, &height);
-        if (!canShowFrame(other.window, width, height)) continue;
+    for (std::size_t i = 1; i < surfaces_.size(); ++i) {
+        Surface& other = *surfaces_[i];
+        if (!other.scene || !other.canShowFrame()) continue;
         glfwMakeContextCurrent(other.window);
         switched = true;
-        other.scene->reshape(width, height);
-        other.scene->draw(t);
+        other.drawFrame(t);
         glfwSwapBuffers(other.window);
     }
-    if (switched) glfwMakeContextCurrent(window);
+    if (switched) glfwMakeContextCurrent(first.window);
     return true;
 }
 
 bool GLFWApplication::step() {
     const double start = glfwGetTime();
-    if (drawsInHostWindow(args->mode)) {
-        // The frame is drawn at the host's size; a host that is gone ends the run.
-        int width = 0, height = 0;
-        if (!platform::followHost(window, args->hostWindow, &width, &height)) return false;
-        if (width != windowWidth || height != windowHeight) setRenderSize(width, height);
+    if (drawsInHostWindow(args_.mode)) {
+        followHost();
+        if (!host_.present || !host_.enabled) return false;
     }
     if (!drawFrame(start)) {
         glfwWaitEventsTimeout(kHiddenWaitSeconds);
@@ -337,7 +336,7 @@ bool GLFWApplication::step() {
         return !shouldEnd();
     }
     if constexpr (buildswitch::kFrameStatsMessage) {
-        const FrameTimer& timer = gScene->frameTimer();
+        const FrameTimer& timer = primary().scene->frameTimer();
         showThreeFloats(timer.averageMs(), timer.minMs(), timer.maxMs());
         platform::exitProcess(0);
     }
@@ -357,20 +356,15 @@ bool GLFWApplication::step() {
     }
 }
 
+// Asks the display server nothing: the host was looked at once this turn.
 bool GLFWApplication::shouldEnd() const {
-    if (inputEnded || platform::isStopRequested()) return true;
+    if (inputEnded_ || platform::isStopRequested()) return true;
     // Only the host ends a run in its window: input never does.
-    const bool hosted = drawsInHostWindow(args->mode);
-    if (glfwWindowShouldClose(window)) return true;
-    if (!hosted && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
-    for (const OtherMonitor& other : otherMonitors) {
-        if (glfwWindowShouldClose(other.window)) return true;
-        if (!hosted && glfwGetKey(other.window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
+    const bool hosted = drawsInHostWindow(args_.mode);
+    for (const std::unique_ptr<Surface>& surface : surfaces_) {
+        if (glfwWindowShouldClose(surface->window)) return true;
+        if (!hosted && glfwGetKey(surface->window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;
     }
-    if (hosted && !platform::isHostEnabled(args->hostWindow)) return true;
-    return settings.seconds > 0.0 && glfwGetTime() - startTime_ >= settings.seconds;
-}
-
-void GLFWApplication::renderFrame() {
-    drawScene(static_cast<float>(glfwGetTime()));
+    if (hosted && !(host_.present && host_.enabled)) return true;
+    return args_.seconds > 0.0 && glfwGetTime() - startTime_ >= args_.seconds;
 }

@@ -1,55 +1,56 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/diagnostics.h"
 #include "app/fps_meter.h"
 #include "app/screensaver_args.h"
+#include "platform/host_window.h"
 
 struct GLFWwindow;
-
-// The render size in pixels and its width-to-height ratio. The size rule and the
-// window-size callback write them; every frame reads them.
-extern std::int32_t windowWidth;
-extern std::int32_t windowHeight;
-extern float windowAspect;
-
-// Sets the render size and the aspect ratio (single precision).
-void setRenderSize(std::int32_t width, std::int32_t height);
-
+class GLFWApplication;
 class HeartScene;
 
-// Builds the scene of the primary window for the current context (one at a time; the
-// application releases it with its window).
-void setupScene();
-// Draws the primary window's scene for time `t` (seconds) at the render size.
-void drawScene(float t);
-// The scene that setupScene built.
-HeartScene& applicationScene();
+// One drawing surface of the run: a window, the scene drawn in it (none: the window
+// stays black) and its size. The window's user pointer leads its callbacks here.
+struct Surface {
+    // Takes `window`; the scene comes later, with the context current.
+    Surface(GLFWApplication* owner, GLFWwindow* surfaceWindow, int surfaceWidth, int surfaceHeight);
+    // Releases the scene with its context current, then the window.
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
 
-// What a run needs beyond the command line; the screensaver takes the defaults, the
-// benchmark and the tests choose.
-struct RunSettings {
-    // Frames a second at most; 0 for no cap; -1 for the mode's default (60 full
-    // screen, 30 in preview).
-    int maxFps = -1;
-    // When both are above 0: one ordinary window of this size instead of full screen.
-    int windowWidth = 0;
-    int windowHeight = 0;
-    // When above 0: the run ends after this many seconds of frames.
-    double seconds = 0.0;
+    // The surface is `newWidth` x `newHeight` pixels from the next frame on.
+    void resize(int newWidth, int newHeight);
+    // Whether a frame drawn now could be seen: not 0 x 0, not iconified.
+    bool canShowFrame() const { return width > 0 && height > 0 && !iconified; }
+    // Draws the scene for time `t` (seconds) and presents it. The context must be
+    // current; the scene is told a new size first.
+    void drawFrame(float t);
+
+    GLFWApplication* application;
+    GLFWwindow* window;
+    std::unique_ptr<HeartScene> scene;
+    int width;
+    int height;
+    bool iconified = false;
+    bool reshapeDue = true;  // the scene has not been told the size yet
 };
 
 // The render windows and the main loop: one application per process. Full screen, the
-// primary monitor shows the scene and every other monitor a window of its own, black
-// or (as the build chose) with a scene of its own; in preview, one window in the host.
+// primary monitor shows the scene and every other monitor a window of its own, black or
+// (as the arguments choose) with a scene of its own; in a host window, one window in
+// the host; otherwise one window of its own.
 class GLFWApplication {
 public:
-    // Starts the window library, applies the size rule, opens (or, in preview,
+    // Starts the window library, applies the size rule, opens (or, in a host window,
     // attaches) the windows, loads the OpenGL entry points and sets the fixed GL state.
     // Returns only with an open window and its context current; otherwise the process
     // ends with code 0 after saying why.
-    explicit GLFWApplication(ScreensaverArgs* args, RunSettings settings = {});
+    explicit GLFWApplication(ScreensaverArgs arguments);
     // Releases every scene, context and window (the window library stays started).
     ~GLFWApplication();
     GLFWApplication(const GLFWApplication&) = delete;
@@ -57,66 +58,63 @@ public:
 
     // Builds the scenes, then draws frames until the run ends.
     void runMainLoop();
-    // Builds the scene of each window that shows one.
-    void setupScenes();
-    // Draws frames until a key or button on any window (not in preview), Escape held
-    // down (not in preview), a window asked to close, in preview the host window no
-    // longer enabled, or the settings' time is up.
+    // Builds the scene of each surface that shows one, the primary's first.
+    void setupScene();
+    // Draws frames until a key or button on any window (full screen only), Escape held
+    // down (not in a host window), a window asked to close, the host window gone or no
+    // longer enabled, or the arguments' time is up.
     void runFrames();
-    // One turn of the loop: draws every window that can show a frame, all for one time,
+    // One turn of the loop: draws every surface that can show a frame, all for one time,
     // then waits for events until the next frame's deadline (input is handled as it
-    // comes). While the primary window is iconified or 0 x 0 it draws nothing and only
+    // comes). While the primary surface cannot show a frame it draws nothing and only
     // waits for events. False once the run should end.
     bool step();
+    // Draws the primary surface's scene for time `t` (seconds) at its size, without
+    // presenting it.
+    void drawScene(float t);
 
-    // Draws one frame of the primary window for the window library's current time.
-    void renderFrame();
-
-    // Queries the current context and shows the GL information message.
-    void showGLInfo();
-    std::string glInfoText();
+    // The primary surface's size in pixels.
+    std::int32_t windowWidth() const { return primary().width; }
+    std::int32_t windowHeight() const { return primary().height; }
+    // The primary surface's window.
+    GLFWwindow* window() const { return primary().window; }
+    // Every surface, the primary first.
+    const std::vector<std::unique_ptr<Surface>>& surfaces() const { return surfaces_; }
+    const ScreensaverArgs& args() const { return args_; }
 
     // The frames a second the loop keeps to; 0: no cap.
     int maxFps() const;
+    // Whether a key or a button on any window ends the run.
+    bool inputEndsRun() const;
+    // Ends the run after this turn of the loop (input on a window, where it ends runs).
+    void endOnInput() { inputEnded_ = true; }
 
-    GLFWwindow* window = nullptr;  // the primary window
-    ScreensaverArgs* args = nullptr;
-    RunSettings settings;
-    std::int32_t glMajor = 0;
-    std::int32_t glMinor = 0;
-    std::int32_t glProfileMask = 0;
-    std::int32_t glContextFlags = 0;
-    // The frames drawn into the primary window so far.
+    // The frames drawn into the primary surface so far.
     std::uint64_t framesDrawn = 0;
-    // Set by a key or button on any window outside preview.
-    bool inputEnded = false;
-
-    // A window covering a monitor other than the primary: black, or with its own scene.
-    struct OtherMonitor {
-        GLFWwindow* window = nullptr;
-        HeartScene* scene = nullptr;  // null: the window stays black
-    };
-    std::vector<OtherMonitor> otherMonitors;
+    // What the GL information message read, when it is shown.
+    GLContextDescription context;
 
 private:
+    Surface& primary() const { return *surfaces_.front(); }
     bool fullScreen() const;
     void startWindowLibrary();
-    void applySizeRule();
-    void openWindow();
+    void openWindow(int width, int height);
     void coverOtherMonitors();
-    void listenTo(GLFWwindow* target);
+    Surface& addSurface(GLFWwindow* window, int width, int height);
     void loadEntryPoints();
-    void setFixedState();
-    bool drawFrame(double t);
+    void followHost();
+    bool drawFrame(double now);
     bool shouldEnd() const;
 
+    ScreensaverArgs args_;
+    std::vector<std::unique_ptr<Surface>> surfaces_;
+    // In a host window: what this turn's one look at the host said.
+    platform::HostState host_;
+    bool inputEnded_ = false;
     double startTime_ = 0.0;
     double deadline_ = 0.0;
     FpsMeter fpsMeter_;  // the "--fps" report
 };
-
-// The one application of the process, set by the entry point.
-extern GLFWApplication* gApplication;
 
 // The text shown when the context cannot run the program, or null when it can:
 // `loaderResult` is glLoaderInit's answer.

@@ -5,7 +5,7 @@
 
 namespace {
 
-enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Help, Unknown };
+enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Monitors, Help, Unknown };
 
 struct OptionName {
     const char* name;
@@ -17,7 +17,7 @@ const OptionName kOptions[] = {
     {"root", Option::Root, false},       {"window-id", Option::WindowId, true},
     {"window", Option::Window, false},   {"fps", Option::Fps, false},
     {"visual", Option::Visual, true},    {"delay", Option::Delay, true},
-    {"max-fps", Option::MaxFps, true},
+    {"max-fps", Option::MaxFps, true},   {"monitors", Option::Monitors, true},
     {"help", Option::Help, false},
 };
 
@@ -70,6 +70,9 @@ const char* const kDashOptionsHelp =
     "  --delay N         accepted and ignored\n"
     "  --max-fps N       draw at most N frames a second (0: no cap; default 60, and\n"
     "                    30 in a preview)\n"
+    "  --monitors WHICH  full screen, the scene on the primary monitor only\n"
+    "                    (primary, the others black) or on every monitor (all);\n"
+    "                    default primary\n"
     "  --help            print this text and exit\n"
     "\n"
     "Options take one or two dashes. With no option it runs full screen until a key\n"
@@ -146,6 +149,12 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
                 options.messages.push_back("\"" + value + "\" after " + word +
                                            " is not a number from 0 to 1000; ignored");
             break;
+        case Option::Monitors:
+            if (value == "all" || value == "primary")
+                options.sceneOnEveryMonitor = value == "all";
+            else
+                options.messages.push_back("\"" + value + "\" after " + word + " is not primary or all; ignored");
+            break;
         case Option::Visual:
         case Option::Delay:
         case Option::Unknown: break;
@@ -156,6 +165,8 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
 
 void applyDashOptions(const DashOptions& options, ScreensaverArgs* args) {
     args->showFps = options.showFps;
+    args->maxFps = options.maxFps;
+    args->sceneOnEveryMonitor = options.sceneOnEveryMonitor;
     switch (options.target) {
     case DashOptions::Target::None: break;
     case DashOptions::Target::Root:

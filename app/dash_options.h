@@ -7,7 +7,8 @@
 
 // The options that screensaver daemons on X11 pass to the programs they run, with one or
 // two dashes: "--root", "--window-id ID", "--window", "--fps", "--help", and
-// "--visual NAME" / "--delay N", which are read and ignored; and "--max-fps N".
+// "--visual NAME" / "--delay N", which are read and ignored; and "--max-fps N",
+// "--monitors primary|all".
 struct DashOptions {
     enum class Target {
         None,      // no target option: the rest of the line decides
@@ -22,6 +23,9 @@ struct DashOptions {
     // "--max-fps N": at most N frames a second, N from 0 (no cap) to 1000; the last
     // usable one counts. -1 when there is none.
     int maxFps = -1;
+    // "--monitors all": the scene on every monitor; "--monitors primary": on the
+    // primary only. The last usable one counts; false when there is none.
+    bool sceneOnEveryMonitor = false;
     // One line each for standard error: unknown options and unusable values.
     std::vector<std::string> messages;
     // The words that are not options, blank-separated in their order, for
@@ -38,9 +42,10 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
 // and at most 32 bits. False when `text` is none.
 bool parseWindowId(const std::string& text, std::uintptr_t* id);
 
-// Lets the target and --fps of `options` decide over the mode that the rest of the line
-// gave: "--root" and "--window-id" draw in the host window (hostWindow is then the
-// target's id, 0 for the root window of the display), "--window" in a window of its own.
+// Lets the target, --fps, --max-fps and --monitors of `options` decide over the mode
+// that the rest of the line gave: "--root" and "--window-id" draw in the host window
+// (hostWindow is then the target's id, 0 for the root window of the display),
+// "--window" in a window of its own.
 void applyDashOptions(const DashOptions& options, ScreensaverArgs* args);
 
 // The text "--help" prints.

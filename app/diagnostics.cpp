@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "app/application.h"
 #include "base/failure.h"
 #include "platform/message_box.h"
 #include "render/gl_loader.h"
@@ -18,13 +17,13 @@ void showThreeFloats(float x, float y, float z) {
                              platform::MessageIcon::Information);
 }
 
-std::string GLFWApplication::glInfoText() {
+std::string glInfoText(GLContextDescription* context) {
     GLint maxAttribs = 0, maxVertexUniforms = 0, maxFragmentUniforms = 0;
     GLint maxIndices = 0, maxVertices = 0, maxTextureSize = 0, maxUniformLocations = 0;
-    glGetIntegerv(GL_MAJOR_VERSION, &glMajor);
-    glGetIntegerv(GL_MINOR_VERSION, &glMinor);
-    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &glProfileMask);
-    glGetIntegerv(GL_CONTEXT_FLAGS, &glContextFlags);
+    glGetIntegerv(GL_MAJOR_VERSION, &context->glMajor);
+    glGetIntegerv(GL_MINOR_VERSION, &context->glMinor);
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &context->glProfileMask);
+    glGetIntegerv(GL_CONTEXT_FLAGS, &context->glContextFlags);
     glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &maxAttribs);
     glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &maxVertexUniforms);
     glGetIntegerv(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS, &maxFragmentUniforms);
@@ -38,7 +37,7 @@ std::string GLFWApplication::glInfoText() {
         return s ? reinterpret_cast<const char*>(s) : "";
     };
     std::ostringstream text;
-    text << "OpenGL Major and Minor version: " << glMajor << "." << glMinor
+    text << "OpenGL Major and Minor version: " << context->glMajor << "." << context->glMinor
          << "\r\nOpenGL Version string: " << str(GL_VERSION)
          << "\r\nOpenGL Renderer string: " << str(GL_RENDERER)
          << "\r\nMax Attrib Count: " << maxAttribs
@@ -51,7 +50,7 @@ std::string GLFWApplication::glInfoText() {
     return text.str();
 }
 
-void GLFWApplication::showGLInfo() {
-    platform::showMessageBox(caption::kInfo, glInfoText().c_str(),
+void showGLInfo(GLContextDescription* context) {
+    platform::showMessageBox(caption::kInfo, glInfoText(context).c_str(),
                              platform::MessageIcon::Information);
 }

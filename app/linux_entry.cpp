@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/dash_options.h"
-#include "app/max_fps_option.h"
 #include "app/screensaver_args.h"
 #include "app/screensaver_main.h"
 #include "platform/host_window.h"
@@ -15,7 +14,6 @@
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     DashOptions options = scanDashOptions(words, std::getenv("XSCREENSAVER_WINDOW"));
-    gMaxFpsOption = options.maxFps;
     for (const std::string& message : options.messages)
         std::fprintf(stderr, "vestrelle: %s\n", message.c_str());
     if (options.help) {

@@ -4,8 +4,6 @@
 
 #include "platform/single_instance.h"
 
-ScreensaverArgs* gScreensaverArgs = nullptr;
-
 bool drawsInHostWindow(ScreensaverMode mode) {
     return mode == ScreensaverMode::Preview || mode == ScreensaverMode::Embedded;
 }

@@ -18,14 +18,25 @@ bool drawsInHostWindow(ScreensaverMode mode);
 // Whether the mode is the full-screen run that a key press or a mouse click ends.
 bool isFullScreenRun(ScreensaverMode mode);
 
+// Everything a run is told, read from the command line (and, on Windows, the user's
+// settings) in one place and handed by value to the application. Each default is
+// decided where the value is read: see GLFWApplication.
 struct ScreensaverArgs {
     ScreensaverMode mode = ScreensaverMode::None;
     std::uintptr_t hostWindow = 0;  // the handle read after the option, 0 when none
     bool showFps = false;           // frame rate on standard error once a second
+    // Frames a second at most, 0 for no cap; -1 for the mode's default.
+    int maxFps = -1;
+    // Full screen: the scene on every monitor instead of the primary only (the others
+    // black).
+    bool sceneOnEveryMonitor = false;
+    // For the benchmark and the tests: when both are above 0, one ordinary window of
+    // this size instead of full screen.
+    int ownWindowWidth = 0;
+    int ownWindowHeight = 0;
+    // When above 0: the run ends after this many seconds of frames.
+    double seconds = 0.0;
 };
-
-// The one set of arguments of the process, set by the entry point and never freed.
-extern ScreensaverArgs* gScreensaverArgs;
 
 // Scans `commandLine` (without the program name) for "/p", "/s" and "/c". Every slash
 // with one of those lower-case letters sets the mode; once a mode is set, every slash

@@ -3,35 +3,33 @@
 #include "app/about_window.h"
 #include "app/application.h"
 #include "app/failure_boxes.h"
-#include "app/max_fps_option.h"
 #include "app/screensaver_args.h"
 #include "platform/dll_search.h"
 #include "platform/stop_request.h"
+#include "platform/user_settings.h"
 
 int screensaverMain(const char* commandLine, void* instance, int showCommand) {
-    return runScreensaver(parseCommandLine(commandLine), instance, showCommand);
+    ScreensaverArgs args = parseCommandLine(commandLine);
+    // The settings dialog passes nothing but the mode: the choice of monitors is the
+    // user's setting.
+    args.sceneOnEveryMonitor = platform::readUserSetting("Monitors") == "all";
+    return runScreensaver(args, instance, showCommand);
 }
 
 int runScreensaver(const ScreensaverArgs& args, void* instance, int showCommand) {
     platform::restrictLibrarySearch();
     installFailureBoxes();
-    gScreensaverArgs = new ScreensaverArgs(args);
-    ScreensaverMode mode = gScreensaverArgs->mode;
-    if ((mode == ScreensaverMode::Preview || mode == ScreensaverMode::None) && !isFirstInstance())
+    if ((args.mode == ScreensaverMode::Preview || args.mode == ScreensaverMode::None) && !isFirstInstance())
         return 0;
-    if (mode == ScreensaverMode::Configure) {
+    if (args.mode == ScreensaverMode::Configure) {
         AboutWindow about(instance, showCommand);
         return 0;
     }
     platform::catchStopSignals();
-    RunSettings settings;
-    settings.maxFps = gMaxFpsOption;
-    gApplication = new GLFWApplication(gScreensaverArgs, settings);
-    gApplication->runMainLoop();
-    // Every scene, context and window goes here. NOTE: the window library is left
-    // started: ending it unloads the driver, whose allocations that it keeps to the end
-    // of the process would then show as leaks in the sanitized build.
-    delete gApplication;
-    gApplication = nullptr;
+    // Every scene, context and window goes with the application. NOTE: the window
+    // library is left started: ending it unloads the driver, whose allocations that it
+    // keeps to the end of the process would then show as leaks in the sanitized build.
+    GLFWApplication application(args);
+    application.runMainLoop();
     return 0;
 }

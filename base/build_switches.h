@@ -14,11 +14,4 @@ constexpr bool kPolygonSmooth = true;
 constexpr bool kHiddenCursor = true;
 constexpr bool kFrameStatsMessage = false;  // statistics after the first frame, then exit
 constexpr bool kBallByBallBackground = true;  // else the field's shader over the whole screen
-// Full screen on every monitor: the scene on each (at its own size, all at the same
-// time), else the scene on the primary and black on the others. A build may flip it
-// with -DVESTRELLE_SCENE_ON_EVERY_MONITOR=1 (the tests build such a copy).
-#ifndef VESTRELLE_SCENE_ON_EVERY_MONITOR
-#define VESTRELLE_SCENE_ON_EVERY_MONITOR 0
-#endif
-constexpr bool kSceneOnEveryMonitor = VESTRELLE_SCENE_ON_EVERY_MONITOR != 0;
 }  // namespace buildswitch

@@ -193,13 +193,12 @@ int soak(OffscreenScene& scene, int frames, int width, int height) {
 int runLoop(int width, int height, int maxFps, double seconds) {
     ScreensaverArgs args;
     args.mode = ScreensaverMode::Run;
-    RunSettings settings;
-    settings.maxFps = maxFps;
-    settings.windowWidth = width;
-    settings.windowHeight = height;
-    settings.seconds = seconds;
-    GLFWApplication application(&args, settings);
-    application.setupScenes();
+    args.maxFps = maxFps;
+    args.ownWindowWidth = width;
+    args.ownWindowHeight = height;
+    args.seconds = seconds;
+    GLFWApplication application(args);
+    application.setupScene();
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = platform::processCpuSeconds();
     application.runFrames();

@@ -14,7 +14,16 @@ bool hostClientSize(NativeWindow window, int* width, int* height);
 // (Windows); 0 when there is none.
 NativeWindow rootWindow();
 
-// Whether `window` still exists and accepts input. A window that is gone is not enabled.
-bool isHostEnabled(NativeWindow window);
+// What one look at a host window tells.
+struct HostState {
+    bool present = false;  // the window still exists
+    bool enabled = false;  // and accepts input (X has no disabled state: present is enabled)
+    int width = 0;         // its client size in pixels, 0 × 0 when it is gone
+    int height = 0;
+};
+
+// Looks at `window` once: on X11 one request with a reply, the only round trip to the
+// server that a frame in a host window makes.
+HostState queryHost(NativeWindow window);
 
 }  // namespace platform

@@ -15,29 +15,30 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Reads the attributes of `window`, treating an X error (no such window) as absence.
-bool queryAttributes(NativeWindow window, XWindowAttributes* attributes) {
+// The size of `window`, treating an X error (no such window) as absence. One round
+// trip: the connection is ours and sends nothing else, so no earlier request's error
+// can arrive here, and the error of this one arrives with its reply.
+bool queryGeometry(NativeWindow window, int* width, int* height) {
     Display* display = hostDisplay();
-    if (!display || window == 0) return false;
-    XSync(display, False);
+    // X window ids are 32-bit values; anything wider was never one.
+    if (!display || window == 0 || window > 0xFFFFFFFFu) return false;
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
-    Status ok = XGetWindowAttributes(display, static_cast<Window>(window), attributes);
-    XSync(display, False);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    const Status ok = XGetGeometry(display, static_cast<Window>(window), &root, &x, &y, &w, &h, &border, &depth);
     XSetErrorHandler(previous);
-    return ok != 0;
+    if (!ok) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
 }
 
 }  // namespace
 
 bool hostClientSize(NativeWindow window, int* width, int* height) {
-    XWindowAttributes attributes{};
-    if (!queryAttributes(window, &attributes)) {
-        *width = *height = 0;
-        return false;
-    }
-    *width = attributes.width;
-    *height = attributes.height;
-    return true;
+    *width = *height = 0;
+    return queryGeometry(window, width, height);
 }
 
 NativeWindow rootWindow() {
@@ -45,10 +46,11 @@ NativeWindow rootWindow() {
     return display ? static_cast<NativeWindow>(DefaultRootWindow(display)) : 0;
 }
 
-bool isHostEnabled(NativeWindow window) {
-    // X has no disabled state: a host that still exists is enabled.
-    XWindowAttributes attributes{};
-    return queryAttributes(window, &attributes);
+HostState queryHost(NativeWindow window) {
+    HostState state;
+    state.present = queryGeometry(window, &state.width, &state.height);
+    state.enabled = state.present;
+    return state;
 }
 
 }  // namespace platform

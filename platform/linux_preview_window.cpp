@@ -26,13 +26,8 @@ GLFWwindow* openPreviewWindow(NativeWindow host) {
     return glfwCreateChildWindowX11(static_cast<Window>(host), nullptr);
 }
 
-bool followHost(GLFWwindow* window, NativeWindow host, int* width, int* height) {
-    if (!hostClientSize(host, width, height)) return false;
-    int childWidth = 0, childHeight = 0;
-    glfwGetWindowSize(window, &childWidth, &childHeight);
-    if ((childWidth != *width || childHeight != *height) && *width > 0 && *height > 0)
-        glfwSetWindowSize(window, *width, *height);
-    return true;
+void fitToHost(GLFWwindow* window, int width, int height) {
+    if (width > 0 && height > 0) glfwSetWindowSize(window, width, height);
 }
 
 }  // namespace platform

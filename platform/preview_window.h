@@ -12,9 +12,9 @@ namespace platform {
 // window library has then reported why. The host window itself is never modified.
 GLFWwindow* openPreviewWindow(NativeWindow host);
 
-// Gives `window` (from openPreviewWindow) the client size of `host` when that changed
-// and sets `*width` and `*height` to it. Returns false when the host is gone or no
-// longer enabled: the preview is over. Reads the host only.
-bool followHost(GLFWwindow* window, NativeWindow host, int* width, int* height);
+// Gives `window` (from openPreviewWindow) the client size `width` x `height` that its
+// host has now; a size of 0 is left alone (a window cannot have it). Asks the host
+// nothing: the caller has looked at it already (queryHost).
+void fitToHost(GLFWwindow* window, int width, int height);
 
 }  // namespace platform

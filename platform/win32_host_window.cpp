@@ -19,8 +19,14 @@ NativeWindow rootWindow() {
     return reinterpret_cast<NativeWindow>(GetDesktopWindow());
 }
 
-bool isHostEnabled(NativeWindow window) {
-    return IsWindowEnabled(reinterpret_cast<HWND>(window)) != FALSE;
+HostState queryHost(NativeWindow window) {
+    HostState state;
+    HWND host = reinterpret_cast<HWND>(window);
+    state.present = host && IsWindow(host);
+    if (!state.present) return state;
+    state.enabled = IsWindowEnabled(host) != FALSE;
+    if (!hostClientSize(window, &state.width, &state.height)) state.present = state.enabled = false;
+    return state;
 }
 
 }  // namespace platform

@@ -42,14 +42,10 @@ GLFWwindow* openPreviewWindow(NativeWindow host) {
     return window;
 }
 
-bool followHost(GLFWwindow* window, NativeWindow host, int* width, int* height) {
-    if (!isHostEnabled(host) || !hostClientSize(host, width, height)) return false;
-    HWND child = glfwGetWin32Window(window);
-    RECT client{};
-    GetClientRect(child, &client);
-    if (client.right - client.left != *width || client.bottom - client.top != *height)
-        SetWindowPos(child, nullptr, 0, 0, *width, *height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
+void fitToHost(GLFWwindow* window, int width, int height) {
+    if (width > 0 && height > 0)
+        SetWindowPos(glfwGetWin32Window(window), nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace platform

@@ -117,11 +117,53 @@ TEST(ApplyDashOptions, TargetsDecideTheMode) {
     }
 }
 
-TEST(ApplyDashOptions, FpsIsCarried) {
-    ScreensaverArgs args;
-    applyDashOptions(scanDashOptions({"--fps"}, nullptr), &args);
-    EXPECT_TRUE(args.showFps);
-    EXPECT_EQ(args.mode, ScreensaverMode::None);
+// The report, the cap and the monitors reach the run's arguments; options not given
+// leave the defaults for the application to decide.
+TEST(ApplyDashOptions, CarriesTheRunOptions) {
+    struct CarryCase {
+        std::vector<std::string> words;
+        bool showFps;
+        int maxFps;
+        bool sceneOnEveryMonitor;
+    };
+    const CarryCase cases[] = {
+        {{}, false, -1, false},
+        {{"--fps"}, true, -1, false},
+        {{"--max-fps", "12", "/s"}, false, 12, false},
+        {{"--monitors", "all", "--fps"}, true, -1, true},
+        {{"--monitors=all", "--monitors", "primary"}, false, -1, false},
+    };
+    for (const CarryCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.words.size() << " words");
+        ScreensaverArgs args;
+        applyDashOptions(scanDashOptions(c.words, nullptr), &args);
+        EXPECT_EQ(args.showFps, c.showFps);
+        EXPECT_EQ(args.maxFps, c.maxFps);
+        EXPECT_EQ(args.sceneOnEveryMonitor, c.sceneOnEveryMonitor);
+    }
+}
+
+// "--monitors" takes primary or all; anything else is reported and changes nothing.
+TEST(ScanDashOptions, ReadsTheMonitors) {
+    struct MonitorsCase {
+        std::vector<std::string> words;
+        bool sceneOnEveryMonitor;
+        std::size_t messages;
+    };
+    const MonitorsCase cases[] = {
+        {{"--monitors", "all"}, true, 0},
+        {{"-monitors", "primary"}, false, 0},
+        {{"--monitors=all"}, true, 0},
+        {{"--monitors", "all", "--monitors", "both"}, true, 1},
+        {{"--monitors", "ALL"}, false, 1},
+        {{"--monitors"}, false, 1},
+    };
+    for (const MonitorsCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.words.size() << " words, last " << c.words.back());
+        const DashOptions options = scanDashOptions(c.words, nullptr);
+        EXPECT_EQ(options.sceneOnEveryMonitor, c.sceneOnEveryMonitor);
+        EXPECT_EQ(options.messages.size(), c.messages);
+    }
 }
 
 TEST(ModePredicates, HostWindowAndFullScreen) {

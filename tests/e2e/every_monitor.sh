@@ -1,14 +1,14 @@
 # Full screen on a desk of two monitors of different sizes (an X server of its own with
 # two outputs, the root painted white): "/s" shows the scene on the primary and black
 # on the other monitor, no white pixel anywhere; a key or a click on either window ends
-# the run with 0 and leaves no window. The copy built with the scene on every monitor
-# shows it on both. Layouts: the second monitor right of, below and left of the primary.
+# the run with 0 and leaves no window. With the monitors setting at "all" ("--monitors
+# all" on Linux, the "Monitors" value of the program's registry key on Windows) the
+# scene shows on both. Layouts: the second monitor right of, below and left of the
+# primary.
 source "$(dirname "$0")/lib.sh"
 for tool in Xorg xrandr xsetroot; do
     command -v $tool >/dev/null || { echo "no $tool (tools/setup.sh installs it)"; exit 77; }
 done
-if [ "$os" = win32 ]; then every=$bin/VestrelleEveryMonitor.scr; else every=$bin/vestrelle_every_monitor; fi
-[ -x "$every" ] || [ -f "$every" ] || { fail "no $every"; finish; }
 
 # A display number of our own in the 130s.
 number=
@@ -77,9 +77,25 @@ scene_pixels() {
     count_pixels "$small" 0 0 $(($4 / 10)) $(($5 / 10)) red
 }
 
-# run LAYOUT PROGRAM SCENE_ON_SECOND ENDING: LAYOUT is right-of, left-of or below.
+# Sets the monitors setting to VALUE (primary or all) for the runs after it.
+set_monitors() {
+    monitors_args=()
+    if [ "$os" = win32 ]; then
+        if [ "$1" = all ]; then
+            "$here/tools/wine_env.sh" wine reg add 'HKCU\Software\Vestrelle' /v Monitors /d all /f >/dev/null 2>&1
+        else
+            "$here/tools/wine_env.sh" wine reg delete 'HKCU\Software\Vestrelle' /f >/dev/null 2>&1
+        fi
+    elif [ "$1" = all ]; then
+        monitors_args=(--monitors all)
+    fi
+}
+
+# run_layout LAYOUT MONITORS ENDING: LAYOUT is right-of, left-of or below; MONITORS is
+# the monitors setting (primary: the scene on the primary only, all: on both).
 run_layout() {
-    local layout=$1 program=$2 both=$3 ending=$4 px py sx sy
+    local layout=$1 setting=$2 ending=$3 both=no px py sx sy
+    [ "$setting" = all ] && both=yes
     xrandr --output DUMMY0 --mode p1024 --primary --pos 0x0 --output DUMMY1 --mode p800 --$layout DUMMY0
     case $layout in
         right-of) px=0; py=0; sx=1024; sy=0 ;;
@@ -90,11 +106,9 @@ run_layout() {
     local monitors
     monitors=$(xrandr --listmonitors | awk 'NR > 1 {print $3}' | sort | tr '\n' ' ')
     xsetroot -solid white
-    local name="$layout-$(basename "$program")"
-    local saver=$exe
-    exe=$program
-    start_saver "$name" /s
-    exe=$saver
+    local name="$layout-$setting"
+    set_monitors "$setting"
+    start_saver "$name" "${monitors_args[@]}" /s
     local shot=$work/$name.png first second white i
     for ((i = 0; i < 40; i++)); do
         sleep 0.5
@@ -131,8 +145,9 @@ run_layout() {
     [ "$left" = 0 ] && pass "$what: no window left" || fail "$what: $left windows left"
 }
 
-run_layout right-of "$exe" no key
-run_layout below "$exe" no click
-run_layout left-of "$every" yes key
+run_layout right-of primary key
+run_layout below primary click
+run_layout left-of all key
+set_monitors primary
 stop_server
 finish

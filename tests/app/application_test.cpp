@@ -53,13 +53,22 @@ const std::vector<Call> kFixedState = {
     {"Enable", {f(GL_POLYGON_SMOOTH)}},
 };
 
-TEST(RenderWindow, ContextRequestIsPinned) {
+TEST(Application, ContextRequestIsPinned) {
     GLCallRecorder recorder(GLCallRecorder::kStateCalls);
     requestSceneContext();
     expectCalls(recorder.calls, kContextRequest);
 }
 
-class RenderWindowTest : public GLTest {
+// Calls the window's size callback as the window library does when the system resizes
+// it (an X window cannot be made 0 x 0).
+void resizeAsTheSystemWould(GLFWwindow* window, int width, int height) {
+    GLFWwindowsizefun callback = glfwSetWindowSizeCallback(window, nullptr);
+    glfwSetWindowSizeCallback(window, callback);
+    ASSERT_NE(callback, nullptr);
+    callback(window, width, height);
+}
+
+class ApplicationTest : public GLTest {
 protected:
     void SetUp() override {
         GLTest::SetUp();
@@ -69,11 +78,11 @@ protected:
     // A run in an ordinary window of 160 x 120 with no frame-rate cap.
     GLFWApplication* open() {
         DriverAllocations ignore;
-        RunSettings settings;
-        settings.maxFps = 0;
-        settings.windowWidth = 160;
-        settings.windowHeight = 120;
-        return new GLFWApplication(&args_, settings);
+        ScreensaverArgs args = args_;
+        args.maxFps = 0;
+        args.ownWindowWidth = 160;
+        args.ownWindowHeight = 120;
+        return new GLFWApplication(args);
     }
     void close(GLFWApplication* application) {
         delete application;
@@ -83,7 +92,7 @@ protected:
     ScreensaverArgs args_;
 };
 
-TEST_F(RenderWindowTest, FixedStateIsPinned) {
+TEST_F(ApplicationTest, FixedStateIsPinned) {
     GLCallRecorder recorder(GLCallRecorder::kStateCalls);
     setFixedGLState();
     expectCalls(recorder.calls, kFixedState);
@@ -91,7 +100,7 @@ TEST_F(RenderWindowTest, FixedStateIsPinned) {
 
 // The application's own window: the request and swap interval as recorded, and the
 // state and samples its context really has.
-TEST_F(RenderWindowTest, ApplicationWindowHasThePinnedContextAndState) {
+TEST_F(ApplicationTest, ApplicationWindowHasThePinnedContextAndState) {
     std::vector<GLCall> windowCalls;
     GLFWApplication* application = nullptr;
     {
@@ -105,9 +114,9 @@ TEST_F(RenderWindowTest, ApplicationWindowHasThePinnedContextAndState) {
     expected.push_back({"WindowHint", {f(GLFW_AUTO_ICONIFY), 0}});
     expected.push_back({"SwapInterval", {1}});
     expectCalls(windowCalls, expected);
-    EXPECT_EQ(glfwGetWindowAttrib(application->window, GLFW_AUTO_ICONIFY), GLFW_FALSE);
+    EXPECT_EQ(glfwGetWindowAttrib(application->window(), GLFW_AUTO_ICONIFY), GLFW_FALSE);
 
-    ASSERT_EQ(glfwGetCurrentContext(), application->window);
+    ASSERT_EQ(glfwGetCurrentContext(), application->window());
     GLint samples = 0, depthFunc = 0, source = 0, destination = 0, front = 0, cull = 0;
     GLboolean stereo = GL_TRUE;
     glGetIntegerv(GL_SAMPLES, &samples);
@@ -133,11 +142,11 @@ TEST_F(RenderWindowTest, ApplicationWindowHasThePinnedContextAndState) {
 // While the window cannot show a frame (0 x 0, or iconified where the system can
 // iconify it) the loop makes no GL call and draws nothing; afterwards it draws again at
 // the window's size.
-TEST_F(RenderWindowTest, DrawsNothingWhileTheWindowCannotShowAFrame) {
+TEST_F(ApplicationTest, DrawsNothingWhileTheWindowCannotShowAFrame) {
     GLFWApplication* application = open();
     {
         DriverAllocations ignore;
-        application->setupScenes();
+        application->setupScene();
         ASSERT_TRUE(application->step());
     }
     ASSERT_EQ(application->framesDrawn, 1u);
@@ -150,7 +159,8 @@ TEST_F(RenderWindowTest, DrawsNothingWhileTheWindowCannotShowAFrame) {
         void (*show)(GLFWwindow*);
     };
     std::vector<Hide> hides = {
-        {"0 x 0", [](GLFWwindow*) { setRenderSize(0, 0); }, [](GLFWwindow*) { setRenderSize(160, 120); }},
+        {"0 x 0", [](GLFWwindow* w) { resizeAsTheSystemWould(w, 0, 0); },
+         [](GLFWwindow* w) { resizeAsTheSystemWould(w, 160, 120); }},
 #ifdef _WIN32
         // Without a window manager an X window cannot be iconified.
         {"iconified", [](GLFWwindow* w) { glfwIconifyWindow(w); glfwPollEvents(); },
@@ -159,7 +169,7 @@ TEST_F(RenderWindowTest, DrawsNothingWhileTheWindowCannotShowAFrame) {
     };
     for (const Hide& hide : hides) {
         const std::uint64_t before = application->framesDrawn;
-        hide.hide(application->window);
+        hide.hide(application->window());
         {
             GLCallRecorder recorder;
             EXPECT_TRUE(application->step());
@@ -168,7 +178,7 @@ TEST_F(RenderWindowTest, DrawsNothingWhileTheWindowCannotShowAFrame) {
         EXPECT_EQ(application->framesDrawn, before) << hide.what;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << hide.what;
 
-        hide.show(application->window);
+        hide.show(application->window());
         {
             GLCallRecorder recorder;
             EXPECT_TRUE(application->step());

@@ -1,3 +1,0 @@
-#include "app/max_fps_option.h"
-
-int gMaxFpsOption = -1;
