@@ -44,9 +44,17 @@ OffscreenScene::OffscreenScene(int width, int height) {
     ready_ = true;
 }
 
-// Like the screensaver's, the context and the window library are left to the end of
-// the process: the scene's objects live until then.
-OffscreenScene::~OffscreenScene() = default;
+OffscreenScene::~OffscreenScene() {
+    if (window_) {
+        glfwMakeContextCurrent(window_);
+        scene_.reset();
+        target_.reset();
+        glfwDestroyWindow(window_);
+    }
+    // NOTE: as in the screensaver, the window library stays started: ending it unloads
+    // the driver, whose strings kept for the process could then no longer be told
+    // apart from leaks of ours.
+}
 
 void OffscreenScene::setup() {
     scene_->init();

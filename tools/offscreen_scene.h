@@ -16,8 +16,11 @@ public:
     // framebuffer multisampled like the screen and sizes the scene to it. Check
     // isReady() before use; `error` says what failed.
     OffscreenScene(int width, int height);
-    // Leaves the window and context to the end of the process.
+    // Releases the scene and the framebuffer with their context current, then the
+    // window.
     ~OffscreenScene();
+    OffscreenScene(const OffscreenScene&) = delete;
+    OffscreenScene& operator=(const OffscreenScene&) = delete;
 
     bool isReady() const { return ready_; }
     const char* error() const { return error_; }
@@ -36,8 +39,7 @@ public:
 private:
     GLFWwindow* window_ = nullptr;
     std::unique_ptr<GLFWOffscreenTarget> target_;
-    // Like the screensaver's, kept to the end of the process with its context.
-    HeartScene* scene_ = new HeartScene();
+    std::unique_ptr<HeartScene> scene_ = std::make_unique<HeartScene>();
     bool ready_ = false;
     const char* error_ = nullptr;
 };
