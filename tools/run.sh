@@ -4,9 +4,9 @@
 # leaves a screenshot in build/screenshot.png. Extra arguments go to the screensaver.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/tools/setup.sh"
-"$here/tools/build.sh" native
-saver="$here/build/native/bin/vestrelle"
+"$here/tools/setup.sh" run
+"$here/tools/build.sh" release:vestrelle
+saver="$here/build/release/bin/vestrelle"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$saver" "${@:-/s}"

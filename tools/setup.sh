@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Installs every Debian package Vestrelle needs to build and test, and fetches the
-# GLFW 3.3.8 source from Debian's source package. Safe to run again: it installs
-# only what is missing and keeps the downloaded source.
+# Installs every Debian package Vestrelle needs to build and test (with "run": only
+# what building and running the screensaver needs), and fetches the GLFW 3.3.8 source
+# from Debian's source package. Safe to run again: it installs only what is missing and
+# keeps the downloaded source.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-packages=(
-  # native build and tests
-  g++ cmake ninja-build pkg-config python3 googletest libbenchmark-dev
-  libgl-dev libgl1-mesa-dri xvfb x11-utils xdotool imagemagick
+# What building and running the Linux screensaver needs (tools/setup.sh run: only this).
+run_packages=(
+  g++ cmake ninja-build pkg-config python3
+  libgl-dev libgl1-mesa-dri xvfb x11-utils imagemagick
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxft-dev
+)
+# What the tests, tools and releases need besides.
+test_packages=(
+  googletest libbenchmark-dev xdotool xtrace
   # a server with two monitors side by side for the full-screen checks
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   fonts-liberation libpng-dev libtinyobjloader-dev clang libclang-rt-14-dev valgrind
@@ -20,6 +25,8 @@ packages=(
   # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's
   dpkg-dev lintian unzip
 )
+packages=("${run_packages[@]}")
+[ "${1:-}" = run ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
