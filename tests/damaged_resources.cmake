@@ -1,0 +1,42 @@
+# Damaged images for the checks: the screensaver built with one resource left out
+# (vestrelle-without-ID) or cut to a few bytes (vestrelle-cut-ID). Each must end with a
+# message and exit code 0.
+vestrelle_resource_ids()
+set(script ${vestrelle_resource_dir}/vestrelle.rc)
+file(READ ${script} script_text)
+foreach(damage without:RES_BACKGROUND_FRAG without:RES_HEART_MESH_DATA cut:RES_BACKGROUND_FRAG
+               cut:RES_RECTANGLE_OBJ cut:RES_HEART_MESH_INDEX)
+  string(REGEX MATCH "^([a-z]+):(RES_[A-Z0-9_]+)$" _ ${damage})
+  set(kind ${CMAKE_MATCH_1})
+  set(name ${CMAKE_MATCH_2})
+  set(id ${${name}})
+  set(damage ${kind}-${id})
+  string(REGEX MATCH "\n${name}[ \t]+[A-Z]+[ \t]+\"([^\"]+)\"[^\n]*" line "${script_text}")
+  if(NOT line)
+    message(FATAL_ERROR "resources: no resource ${name} in ${script}")
+  endif()
+  set(file_name ${CMAKE_MATCH_1})
+  if(kind STREQUAL "without")
+    string(REPLACE "${line}" "" damaged "${script_text}")
+  else()
+    get_filename_component(path "${file_name}" ABSOLUTE BASE_DIR ${vestrelle_resource_dir})
+    file(READ ${path} head LIMIT 7 HEX)
+    string(REGEX REPLACE "(..)" "\\\\x\\1" head "${head}")
+    set(cut ${CMAKE_CURRENT_BINARY_DIR}/cut-${id}.bin)
+    # Seven bytes of the real file, written as binary (replaced only when they changed,
+    # so that a configure alone rebuilds nothing).
+    execute_process(COMMAND printf "${head}" OUTPUT_FILE ${cut}.new)
+    configure_file(${cut}.new ${cut} COPYONLY)
+    string(REPLACE "\"${file_name}\"" "\"${cut}\"" damaged_line "${line}")
+    string(REPLACE "${line}" "${damaged_line}" damaged "${script_text}")
+  endif()
+  set(damaged_script ${CMAKE_CURRENT_BINARY_DIR}/vestrelle-${damage}.rc)
+  file(CONFIGURE OUTPUT ${damaged_script} CONTENT "${damaged}" @ONLY)
+  vestrelle_resource_object(vestrelle_resources_${kind}_${id} ${damaged_script})
+  add_executable(vestrelle-${damage} ${CMAKE_SOURCE_DIR}/app/${VESTRELLE_OS}_entry.cpp
+                 $<TARGET_OBJECTS:vestrelle_resources_${kind}_${id}>)
+  target_link_libraries(vestrelle-${damage} PRIVATE vestrelle_core)
+  if(WIN32)
+    set_target_properties(vestrelle-${damage} PROPERTIES SUFFIX .scr WIN32_EXECUTABLE ON)
+  endif()
+endforeach()
