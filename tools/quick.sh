@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The quick check of a change: builds the Linux tree (sanitized) and runs its unit tests
+# and the fast end-to-end checks on an Xvfb display. Arguments go to ctest, to pick
+# tests: tools/quick.sh -R DashOptions. tools/test.sh is the whole run.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/tools/setup.sh"
+export DISPLAY
+DISPLAY=$("$here/tools/xvfb.sh")
+"$here/tools/build.sh" native
+ctest --test-dir "$here/build/native" -L quick -j2 --output-on-failure "$@"
