@@ -135,6 +135,6 @@ void GLFWDrawableSky::setUniforms() {
     glUniform1f(program_->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
 }
 
-void GLFWDrawableSkyTexture::prepareDraw() {
+void TexturedSky::prepareDraw() {
     program_->setTexture("field", 0, texture_);
 }

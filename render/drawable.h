@@ -101,7 +101,7 @@ protected:
 
 // The background rectangle showing a texture as large as the viewport, sampler "field"
 // on unit 0, with the sky's uniforms.
-class GLFWDrawableSkyTexture : public GLFWDrawableSky {
+class TexturedSky : public GLFWDrawableSky {
 public:
     using GLFWDrawableSky::GLFWDrawableSky;
     void setTexture(GLuint texture) { texture_ = texture; }

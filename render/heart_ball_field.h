@@ -6,7 +6,7 @@
 #include "base/math.h"
 
 class GLFWCamera;
-class GLFWDrawableSkyTexture;
+class TexturedSky;
 class GLFWProgram;
 class GLFWProgramRegistry;
 class GLFWSceneInfo;
@@ -20,15 +20,15 @@ class GLFWVertexBuffer;
 // be. The picture is the field's; the work is about one ball per pixel instead of all of
 // them. Needs a current context with the entry points loaded, in the render window's
 // fixed state (setFixedGLState), which drawing leaves as it found it.
-class GLFWHeartBallField {
+class HeartBallField {
 public:
     // Builds the two programs, the balls' octagons and the rectangle (the background's
     // model resources `modelId` and `materialId` at `scale`).
-    GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
+    HeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
                        int modelId, int materialId, float scale);
-    ~GLFWHeartBallField();
-    GLFWHeartBallField(const GLFWHeartBallField&) = delete;
-    GLFWHeartBallField& operator=(const GLFWHeartBallField&) = delete;
+    ~HeartBallField();
+    HeartBallField(const HeartBallField&) = delete;
+    HeartBallField& operator=(const HeartBallField&) = delete;
 
     // Where the rectangle is drawn, as for the background drawable.
     void setModelMatrix(const Matrix4f& model);
@@ -64,7 +64,7 @@ private:
     Matrix4f model_;
     GLFWProgram* ballProgram_ = nullptr;
     std::unique_ptr<GLFWVertexBuffer> outlines_;
-    std::unique_ptr<GLFWDrawableSkyTexture> composite_;
+    std::unique_ptr<TexturedSky> composite_;
     std::vector<float> outlineVertices_;
     std::vector<unsigned int> outlineIndices_;
     GLuint texture_ = 0;

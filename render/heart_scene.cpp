@@ -139,7 +139,7 @@ void HeartScene::setBackgroundMode(BackgroundMode mode) {
                                                         RES_RECTANGLE_MTL, kRectangleScale);
         background_->init();
     } else if (mode == BackgroundMode::kBallByBall && !ballField_) {
-        ballField_ = std::make_unique<GLFWHeartBallField>(&sceneInfo_, &camera_, registry_.get(),
+        ballField_ = std::make_unique<HeartBallField>(&sceneInfo_, &camera_, registry_.get(),
                                                           RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL,
                                                           kRectangleScale);
     }

@@ -8,7 +8,7 @@
 
 class GLFWDrawableMesh;
 class GLFWDrawableSky;
-class GLFWHeartBallField;
+class HeartBallField;
 class GLFWProgramRegistry;
 class GLFWTexture;
 
@@ -75,7 +75,7 @@ private:
     std::unique_ptr<GLFWProgramRegistry> registry_;
     std::unique_ptr<GLFWTexture> textures_[2];
     std::unique_ptr<GLFWDrawableSky> background_;
-    std::unique_ptr<GLFWHeartBallField> ballField_;
+    std::unique_ptr<HeartBallField> ballField_;
     std::unique_ptr<GLFWDrawableMesh> hearts_[2];
     BackgroundMode backgroundMode_ = BackgroundMode::kNone;
     std::function<void(FramePass)> passListener_;

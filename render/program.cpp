@@ -50,7 +50,7 @@ GLFWProgram::GLFWProgram(int vertexId, int fragmentId)
     link();
 }
 
-GLFWProgram::GLFWProgram(const GLFWShaderTexts& texts)
+GLFWProgram::GLFWProgram(const ShaderTexts& texts)
     : vertexText_(new char[kTextBufferSize]), fragmentText_(new char[kTextBufferSize]) {
     auto copy = [](const char* text, char* buffer) {
         std::size_t length = std::strlen(text);
@@ -133,7 +133,7 @@ void GLFWProgramRegistry::addProgram(const std::string& name, int vertexId, int 
     add(name, new GLFWProgram(vertexId, fragmentId));
 }
 
-void GLFWProgramRegistry::addProgram(const std::string& name, const GLFWShaderTexts& texts) {
+void GLFWProgramRegistry::addProgram(const std::string& name, const ShaderTexts& texts) {
     add(name, new GLFWProgram(texts));
 }
 

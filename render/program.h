@@ -5,7 +5,7 @@
 #include "render/gl_loader.h"
 
 // The two GLSL texts of a program, NUL-terminated.
-struct GLFWShaderTexts {
+struct ShaderTexts {
     const char* vertex;
     const char* fragment;
 };
@@ -32,7 +32,7 @@ public:
     // its "~" marker.
     GLFWProgram(int vertexId, int fragmentId);
     // Builds from two texts given in memory (the same checks as from resources).
-    explicit GLFWProgram(const GLFWShaderTexts& texts);
+    explicit GLFWProgram(const ShaderTexts& texts);
     // Frees the texts, deletes both shaders and the program.
     ~GLFWProgram();
 
@@ -78,7 +78,7 @@ public:
     // already registered keeps its first program (the new one is still built).
     void addProgram(const std::string& name, int vertexId, int fragmentId);
     // The same from two texts in memory.
-    void addProgram(const std::string& name, const GLFWShaderTexts& texts);
+    void addProgram(const std::string& name, const ShaderTexts& texts);
     // The program registered as `name`, or null.
     GLFWProgram* getProgram(const std::string& name) const;
     // The program id registered as `name`, or 0.

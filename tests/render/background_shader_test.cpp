@@ -150,7 +150,7 @@ TEST_F(BackgroundShaderTest, RenderedPixelsFollowTheReference) {
     int compared = 0, covered = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at t=" << c.time);
-        GLFWOffscreenTarget target(c.width, c.height, 0);
+        OffscreenTarget target(c.width, c.height, 0);
         ASSERT_TRUE(target.isComplete());
         glViewport(0, 0, c.width, c.height);
         glClearColor(0, 0, 0, 0);

@@ -40,7 +40,7 @@ class GLEntryPointsTest : public GLTest {};
 
 TEST_F(GLEntryPointsTest, TheSceneCallsOnlyTheListedEntryPoints) {
     // The test's own framebuffer is made before the traps are set.
-    GLFWOffscreenTarget target(64, 48, 4);
+    OffscreenTarget target(64, 48, 4);
     ASSERT_TRUE(target.isComplete());
     std::vector<void*> table;
     for (const GLEntryPoint& entry : kGLEntryPoints) table.push_back(*entry.slot);

@@ -37,7 +37,7 @@ protected:
     // Draws the frame for `t` at `width` x `height` into a framebuffer with `samples`
     // samples a pixel; returns the RGBA picture (rows from the bottom).
     std::vector<unsigned char> frame(int width, int height, float t, int samples = 0) {
-        GLFWOffscreenTarget target(width, height, samples);
+        OffscreenTarget target(width, height, samples);
         EXPECT_TRUE(target.isComplete());
         // A window's back buffer still holds an older frame: whatever the frame does not
         // draw over shows as this colour.
