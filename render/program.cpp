@@ -118,7 +118,11 @@ GLint GLFWProgram::getAttribLocation(const char* name) {
 }
 
 void GLFWProgram::setTexture(const char* name, int unit, GLuint texture) {
-    glUniform1i(getUniformLocation(name), unit);
+    setTexture(getUniformLocation(name), unit, texture);
+}
+
+void GLFWProgram::setTexture(GLint location, int unit, GLuint texture) {
+    glUniform1i(location, unit);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
@@ -138,7 +142,6 @@ void GLFWProgramRegistry::addProgram(const std::string& name, const ShaderTexts&
 }
 
 void GLFWProgramRegistry::add(const std::string& name, GLFWProgram* program) {
-    ids_.emplace(name, static_cast<GLint>(program->getProgramId()));
     if (!programs_.emplace(name, program).second) delete program;
 }
 
@@ -148,8 +151,8 @@ GLFWProgram* GLFWProgramRegistry::getProgram(const std::string& name) const {
 }
 
 GLint GLFWProgramRegistry::getProgramId(const std::string& name) const {
-    auto found = ids_.find(name);
-    return found == ids_.end() ? 0 : found->second;
+    const GLFWProgram* program = getProgram(name);
+    return program ? static_cast<GLint>(program->getProgramId()) : 0;
 }
 
 void GLFWProgramRegistry::useProgram(const std::string& name) const {

@@ -51,6 +51,8 @@ public:
     // Sets the sampler `name` to texture unit `unit` and binds `texture` there as a 2D
     // texture. The program must be current.
     void setTexture(const char* name, int unit, GLuint texture);
+    // The same for the sampler at `location`.
+    void setTexture(GLint location, int unit, GLuint texture);
 
 private:
     GLuint compile(GLenum type, const char* text);
@@ -81,7 +83,7 @@ public:
     void addProgram(const std::string& name, const ShaderTexts& texts);
     // The program registered as `name`, or null.
     GLFWProgram* getProgram(const std::string& name) const;
-    // The program id registered as `name`, or 0.
+    // The id of the program registered as `name`, or 0.
     GLint getProgramId(const std::string& name) const;
     // Makes the program `name` current; an unregistered name changes nothing.
     void useProgram(const std::string& name) const;
@@ -89,6 +91,5 @@ public:
 private:
     void add(const std::string& name, GLFWProgram* program);
 
-    std::map<std::string, GLint> ids_;
     std::map<std::string, GLFWProgram*> programs_;
 };
