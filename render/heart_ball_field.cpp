@@ -47,14 +47,14 @@ int HeartBallField::ballCount() {
     return count;
 }
 
-HeartBallField::HeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
-                                       GLFWProgramRegistry* registry, int modelId, int materialId,
-                                       float scale)
+HeartBallField::HeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
+                               int modelId, int materialId, float scale)
     : sceneInfo_(sceneInfo), camera_(camera), registry_(registry), model_(translate(0.0f, 0.0f, 0.0f)) {
     const std::string ballVertex = readShaderText(RES_BALL_FIELD_VERT, GL_VERTEX_SHADER);
     const std::string ballFragment = ballFragmentText();
     registry_->addProgram(kBallProgram, ShaderTexts{ballVertex.c_str(), ballFragment.c_str()});
     ballProgram_ = registry_->getProgram(kBallProgram);
+    ballUniforms_.find(*ballProgram_);
     registry_->addProgram(kCompositeProgram, RES_BACKGROUND_VERT, RES_FIELD_COMPOSITE_FRAG);
 
     const int balls = ballCount();
@@ -74,8 +74,8 @@ HeartBallField::HeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
     outlines_->addAttribute(kBallProgram, "ball", 1, 1);
     outlines_->upload();
 
-    composite_ = std::make_unique<TexturedSky>(sceneInfo, camera, registry, kCompositeProgram,
-                                                          modelId, materialId, scale);
+    composite_ = std::make_unique<TexturedSky>(sceneInfo, camera, registry, kCompositeProgram, modelId,
+                                               materialId, scale);
     composite_->init();
 
     glGenTextures(1, &texture_);
@@ -157,9 +157,7 @@ void HeartBallField::drawBalls() {
     // the alpha along the edges between the outlines' triangles: it is off meanwhile.
     if constexpr (buildswitch::kPolygonSmooth) glDisable(GL_POLYGON_SMOOTH);
     ballProgram_->use();
-    glUniform1f(ballProgram_->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
-    glUniform1f(ballProgram_->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
-    glUniform1f(ballProgram_->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
+    ballUniforms_.upload(*sceneInfo_);
     outlines_->bindAll();
     glDrawElements(GL_TRIANGLES, outlines_->getIndexCount(), GL_UNSIGNED_INT, nullptr);
     if constexpr (buildswitch::kPolygonSmooth) glEnable(GL_POLYGON_SMOOTH);
@@ -174,7 +172,7 @@ void HeartBallField::accumulate() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
-void HeartBallField::composite(bool wholeViewport) {
+void HeartBallField::composite(const Matrix4f& projectionView, bool wholeViewport) {
     // The rectangle lies behind everything else in the scene, so its depth would decide
     // nothing: it is drawn without the depth test, which spares a read and a write of
     // every sample. Its shader blends over the clear colour itself, which spares reading
@@ -183,7 +181,7 @@ void HeartBallField::composite(bool wholeViewport) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     if (wholeViewport) glDisable(GL_MULTISAMPLE);
-    composite_->draw();
+    composite_->draw(projectionView);
     if (buildswitch::kMultisample && wholeViewport) glEnable(GL_MULTISAMPLE);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

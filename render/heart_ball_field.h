@@ -2,11 +2,11 @@
 #include <memory>
 #include <vector>
 
+#include "render/drawable.h"
 #include "render/gl_loader.h"
 #include "base/math.h"
 
 class GLFWCamera;
-class TexturedSky;
 class GLFWProgram;
 class GLFWProgramRegistry;
 class GLFWSceneInfo;
@@ -25,7 +25,7 @@ public:
     // Builds the two programs, the balls' octagons and the rectangle (the background's
     // model resources `modelId` and `materialId` at `scale`).
     HeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
-                       int modelId, int materialId, float scale);
+                   int modelId, int materialId, float scale);
     ~HeartBallField();
     HeartBallField(const HeartBallField&) = delete;
     HeartBallField& operator=(const HeartBallField&) = delete;
@@ -35,15 +35,17 @@ public:
     // Whether the rectangle, where the model matrix puts it and the camera sees it,
     // covers every pixel of the viewport (it does up to a width about 2.68 times the
     // height). composite then writes every pixel, so the frame needs no colour clear.
+    // Worked out afresh at each call: ask when the size or the camera changes.
     bool coversViewport() const;
     // The field for the scene info's time and viewport, in two passes. accumulate draws
     // the balls into the accumulation target and leaves the framebuffer that was bound
     // for drawing bound; composite then draws them into that framebuffer, which must
     // hold the clear colour (transparent black) where the rectangle lies and the
     // viewport is not covered: it writes the blended result instead of blending.
-    // `wholeViewport` is what coversViewport() says for this frame.
+    // `projectionView` is the frame's P x V, `wholeViewport` what coversViewport() says
+    // for the viewport's size.
     void accumulate();
-    void composite(bool wholeViewport);
+    void composite(const Matrix4f& projectionView, bool wholeViewport);
 
     // The RGBA half-float texture that the balls accumulate in, as large as the last
     // viewport drawn.
@@ -63,6 +65,7 @@ private:
     GLFWProgramRegistry* registry_;
     Matrix4f model_;
     GLFWProgram* ballProgram_ = nullptr;
+    BackgroundUniforms ballUniforms_;
     std::unique_ptr<GLFWVertexBuffer> outlines_;
     std::unique_ptr<TexturedSky> composite_;
     std::vector<float> outlineVertices_;

@@ -45,7 +45,9 @@ public:
     // build's choice of mode. Once, with the entry points loaded.
     void init();
     // The surface is `width` x `height` pixels from the next frame on. A height of 0
-    // (a minimised window) keeps the last width-to-height ratio.
+    // (a minimised window) keeps the last width-to-height ratio. What follows from the
+    // size is worked out here, once: the projection, the background's viewport size and
+    // whether the background rectangle covers the viewport.
     void reshape(int width, int height);
     // Stores `t` (seconds) as the scene's time and draws the frame for it into the
     // framebuffer bound for drawing, timed by the frame timer.
@@ -66,9 +68,14 @@ public:
     const GLFWSceneInfo& sceneInfo() const { return sceneInfo_; }
 
 private:
+    // The size's consequences (see reshape), for the size and ratio last given.
+    void applySize();
+
     int width_ = 0;
     int height_ = 0;
     float aspect_ = 0.0f;
+    // Whether the ball-by-ball background's rectangle covers the viewport at this size.
+    bool backgroundCoversViewport_ = false;
     FrameTimer frameTimer_;
     GLFWSceneInfo sceneInfo_{0.0f};
     GLFWCamera camera_{0.0f, 0.0f, 100.0f};

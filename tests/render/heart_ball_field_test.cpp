@@ -18,7 +18,7 @@ protected:
         camera_.pitch(1.0f);  // the scene's camera
         camera_.buildView(0);
         field_ = std::make_unique<HeartBallField>(&info_, &camera_, &registry_, RES_RECTANGLE_OBJ,
-                                                      RES_RECTANGLE_MTL, 100.0f);
+                                                  RES_RECTANGLE_MTL, 100.0f);
     }
     void TearDown() override {
         field_.reset();
