@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/allocation_counter.h"
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
 #include "render/camera.h"
@@ -241,6 +242,35 @@ TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
     const std::vector<unsigned char> pixels = frame(320, 180, 0.0f);
     EXPECT_EQ(recorder.only({"DrawElements"}).size(), 2u);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[c], 0) << "corner channel " << c;
+}
+
+// Once a frame has been drawn, the frames after it allocate nothing from the free store,
+// in every way of drawing the background: the calls of operator new on the drawing
+// thread over frames 2 to 50, at the times and size of a running screensaver.
+TEST_F(HeartSceneTest, FramesAfterTheFirstAllocateNothing) {
+    struct Way {
+        const char* name;
+        BackgroundMode mode;
+    };
+    const Way ways[] = {{"per-pixel", BackgroundMode::kField},
+                        {"ball-by-ball", BackgroundMode::kBallByBall},
+                        {"none", BackgroundMode::kNone}};
+    OffscreenTarget target(320, 180, 4);
+    ASSERT_TRUE(target.isComplete());
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        scene_->setBackgroundMode(way.mode);
+        scene_->reshape(320, 180);
+        scene_->draw(1.0f / 60.0f);  // frame 1
+        long allocations = 0;
+        {
+            AllocationCounter counter;
+            for (int frame = 2; frame <= 50; ++frame) scene_->draw(static_cast<float>(frame) / 60.0f);
+            allocations = counter.count();
+        }
+        glFinish();
+        EXPECT_EQ(allocations, 0);
+    }
 }
 
 // Passes every capability on to the driver but face culling, and counts the requests
