@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#ifdef _WIN32
+#include <malloc.h>  // _aligned_malloc
+#endif
 #include <string>
 #include <thread>
 #include <vector>
