@@ -162,7 +162,7 @@ void GLFWDrawableSky::setUniforms() {
 
 void TexturedSky::findUniforms() {
     GLFWDrawableSky::findUniforms();
-    samplerLocation_ = program_->getUniformLocation("field");
+    samplerLocation_ = program_->getUniformLocation("accumulated");
 }
 
 void TexturedSky::prepareDraw() {

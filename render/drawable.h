@@ -130,8 +130,8 @@ private:
     BackgroundUniforms background_;
 };
 
-// The background rectangle showing a texture as large as the viewport, sampler "field"
-// on unit 0, with the sky's uniforms.
+// The background rectangle showing a texture as large as the viewport, sampler
+// "accumulated" on unit 0, with the background uniforms.
 class TexturedSky : public GLFWDrawableSky {
 public:
     using GLFWDrawableSky::GLFWDrawableSky;

@@ -27,14 +27,14 @@ std::string afterFirstLine(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(end + 1);
 }
 
-// The ball's fragment text: its own #version line, then the field's text with the
-// field's main renamed out of the way, then the rest of the ball's text, whose main
-// calls the field's HeartBall.
+// The ball's fragment text: its own #version line, then the background shader's text
+// with its main renamed out of the way, then the rest of the ball's text, whose main
+// calls the background shader's HeartBall.
 std::string ballFragmentText() {
-    const std::string field = readShaderText(RES_BACKGROUND_FRAG, GL_FRAGMENT_SHADER);
+    const std::string background = readShaderText(RES_BACKGROUND_FRAG, GL_FRAGMENT_SHADER);
     const std::string ball = readShaderText(RES_BALL_FIELD_FRAG, GL_FRAGMENT_SHADER);
     const std::string version = ball.substr(0, ball.find('\n'));
-    return version + "\n#define main fieldMain\n" + afterFirstLine(field) + "\n#undef main\n" +
+    return version + "\n#define main backgroundMain\n" + afterFirstLine(background) + "\n#undef main\n" +
            afterFirstLine(ball);
 }
 
@@ -153,7 +153,7 @@ void HeartBallField::drawBalls() {
     static const GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, kTransparent);
     // The fixed state's blending (source alpha, one minus source alpha, on colour and
-    // alpha alike) is the field loop's mix(col, heart, heart.a). Smoothing would thin
+    // alpha alike) is the background shader loop's mix(col, heart, heart.a). Smoothing would thin
     // the alpha along the edges between the outlines' triangles: it is off meanwhile.
     if constexpr (buildswitch::kPolygonSmooth) glDisable(GL_POLYGON_SMOOTH);
     ballProgram_->use();

@@ -12,13 +12,13 @@ class GLFWProgramRegistry;
 class GLFWSceneInfo;
 class GLFWVertexBuffer;
 
-// The background field of heart balls drawn ball by ball instead of testing every
-// ball at every pixel: each ball is an octagon that bounds its sphere on the screen, drawn
-// far to near into a floating-point target that is as large as the viewport, so that
-// blending accumulates the balls exactly as the field's loop does. The target is then
-// drawn with the background rectangle over the cleared frame, as the field itself would
-// be. The picture is the field's; the work is about one ball per pixel instead of all of
-// them. Needs a current context with the entry points loaded, in the render window's
+// The background of heart balls drawn ball-by-ball instead of per-pixel (testing every
+// ball at every pixel): each ball is an octagon that bounds its sphere on the screen,
+// drawn far to near into a floating-point target that is as large as the viewport, so
+// that blending accumulates the balls exactly as the background shader's loop does. The
+// target is then drawn with the background rectangle over the cleared frame, where the
+// per-pixel background would be drawn. The picture is the per-pixel one; the work is
+// about one ball per pixel instead of all of them. Needs a current context with the entry points loaded, in the render window's
 // fixed state (setFixedGLState), which drawing leaves as it found it.
 class HeartBallField {
 public:
@@ -37,7 +37,7 @@ public:
     // height). composite then writes every pixel, so the frame needs no colour clear.
     // Worked out afresh at each call: ask when the size or the camera changes.
     bool coversViewport() const;
-    // The field for the scene info's time and viewport, in two passes. accumulate draws
+    // The background for the scene info's time and viewport, in two passes. accumulate draws
     // the balls into the accumulation target and leaves the framebuffer that was bound
     // for drawing bound; composite then draws them into that framebuffer, which must
     // hold the clear colour (transparent black) where the rectangle lies and the
@@ -51,7 +51,7 @@ public:
     // viewport drawn.
     GLuint accumulationTexture() const { return texture_; }
 
-    // How many balls the field's loop draws: its float counter runs from 0 in steps of
+    // How many balls the background shader's loop draws: its float counter runs from 0 in steps of
     // 1/50 while below 1, in single precision.
     static int ballCount();
 

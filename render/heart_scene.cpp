@@ -64,7 +64,7 @@ void HeartScene::init() {
     textures_[1] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_B, kTextureSize);
     registry_->addProgram(kHeartProgram, RES_HEART_VERT, RES_HEART_FRAG);
     setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
-                                                          : BackgroundMode::kField);
+                                                          : BackgroundMode::kPerPixel);
     for (std::unique_ptr<GLFWDrawableMesh>& heart : hearts_) {
         heart = std::make_unique<GLFWDrawableMesh>(&sceneInfo_, &camera_, registry_.get(), kHeartProgram,
                                                    RES_HEART_MESH_DATA, kHeartVertices,
@@ -102,13 +102,13 @@ void HeartScene::draw(float t) {
     glViewport(0, 0, width_, height_);
 
     switch (backgroundMode_) {
-    case BackgroundMode::kField:
+    case BackgroundMode::kPerPixel:
         background_->draw(projectionView);
-        passEnded(FramePass::kField);
+        passEnded(FramePass::kPerPixel);
         break;
     case BackgroundMode::kBallByBall:
         ballField_->accumulate();
-        passEnded(FramePass::kBallPass);
+        passEnded(FramePass::kAccumulate);
         ballField_->composite(projectionView, backgroundCoversViewport);
         passEnded(FramePass::kComposite);
         break;
@@ -137,7 +137,7 @@ void HeartScene::draw(float t) {
 
 void HeartScene::setBackgroundMode(BackgroundMode mode) {
     backgroundMode_ = mode;
-    if (mode == BackgroundMode::kField && !background_) {
+    if (mode == BackgroundMode::kPerPixel && !background_) {
         registry_->addProgram(kBackgroundProgram, RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
         background_ = std::make_unique<GLFWDrawableSky>(&sceneInfo_, &camera_, registry_.get(),
                                                         kBackgroundProgram, RES_RECTANGLE_OBJ,

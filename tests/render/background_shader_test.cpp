@@ -1,5 +1,5 @@
 // The background picture against a reference of its per-pixel algorithm written here in
-// C++: sample points of frames rendered by the real program through the sky drawable,
+// C++: sample points of frames rendered by the real program through GLFWDrawableSky,
 // at several times and two aspect ratios.
 #include <gtest/gtest.h>
 
@@ -190,7 +190,7 @@ TEST_F(BackgroundShaderTest, RenderedPixelsFollowTheReference) {
             }
         }
     }
-    // The samples see heart balls, not only the empty field.
+    // The samples see heart balls, not only the empty background.
     EXPECT_GT(covered, compared / 10);
 }
 

@@ -1,4 +1,4 @@
-// The ball-by-ball field's own decisions, in a real context.
+// The ball-by-ball background's own decisions, in a real context.
 #include "render/heart_ball_field.h"
 
 #include <gtest/gtest.h>
