@@ -18,8 +18,9 @@ class GLFWVertexBuffer;
 // that blending accumulates the balls exactly as the background shader's loop does. The
 // target is then drawn with the background rectangle over the cleared frame, where the
 // per-pixel background would be drawn. The picture is the per-pixel one; the work is
-// about one ball per pixel instead of all of them. Needs a current context with the entry points loaded, in the render window's
-// fixed state (setFixedGLState), which drawing leaves as it found it.
+// about one ball per pixel instead of all of them. Needs a current context with the
+// entry points loaded, in the render window's fixed state (setFixedGLState), which
+// drawing leaves as it found it.
 class HeartBallField {
 public:
     // Builds the two programs, the balls' octagons and the rectangle (the background's

@@ -145,8 +145,8 @@ void HeartScene::setBackgroundMode(BackgroundMode mode) {
         background_->init();
         background_->setModelMatrix(rectanglePlace());
     } else if (mode == BackgroundMode::kBallByBall && !ballField_) {
-        ballField_ = std::make_unique<HeartBallField>(&sceneInfo_, &camera_, registry_.get(), RES_RECTANGLE_OBJ,
-                                                      RES_RECTANGLE_MTL, kRectangleScale);
+        ballField_ = std::make_unique<HeartBallField>(&sceneInfo_, &camera_, registry_.get(),
+                                                      RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, kRectangleScale);
         ballField_->setModelMatrix(rectanglePlace());
         backgroundCoversViewport_ = ballField_->coversViewport();
     }

@@ -15,7 +15,7 @@ class GLFWTexture;
 // The ways the scene can draw the background of heart balls; the first two give the
 // same picture.
 enum class BackgroundMode {
-    kPerPixel,    // per-pixel: the background shader over the whole rectangle tests every ball at every pixel
+    kPerPixel,    // per-pixel: the background shader tests every ball at every pixel of the rectangle
     kBallByBall,  // ball-by-ball: each ball only where its sphere can cover pixels
     kNone,        // none: no background (to measure the rest of the frame)
 };
