@@ -246,7 +246,7 @@ TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
 
 // Once a frame has been drawn, the frames after it allocate nothing from the free store,
 // in every way of drawing the background: the calls of operator new on the drawing
-// thread over frames 2 to 50, at the times and size of a running screensaver.
+// thread over frames 2 to 50, a 60th of a second apart, multisampled like the screen.
 TEST_F(HeartSceneTest, FramesAfterTheFirstAllocateNothing) {
     struct Way {
         const char* name;
