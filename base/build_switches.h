@@ -13,5 +13,5 @@ constexpr bool kLineSmooth = true;
 constexpr bool kPolygonSmooth = true;
 constexpr bool kHiddenCursor = true;
 constexpr bool kFrameStatsMessage = false;  // statistics after the first frame, then exit
-constexpr bool kBallByBallBackground = true;  // else the field's shader over the whole screen
+constexpr bool kBallByBallBackground = true;  // else per-pixel: every ball tested at every pixel
 }  // namespace buildswitch

@@ -8,15 +8,15 @@
 //     order interleaved    the ways are measured in turn, frame by frame
 //     frame_ms_<way>       median frame time (glFinish inside the measure) over N frames
 //                          at a fixed sequence of times, for each way of drawing the
-//                          background: field, ball_by_ball, none (the floor)
+//                          background: per_pixel, ball_by_ball, none (the floor)
 //     ratio_background     the same for the background alone (less frame_ms_none)
-//     ratio R              frame_ms_field / frame_ms_ball_by_ball
+//     ratio R              frame_ms_per_pixel / frame_ms_ball_by_ball
 //     pass_ms_<pass> T ms (S %)
 //                          for the build's way, in a run of its own with glFinish after
-//                          each pass: the median time of each pass (clear, field or
-//                          ball_pass and composite, hearts, and other: the rest of the
+//                          each pass: the median time of each pass (clear, per_pixel or
+//                          accumulate and composite, hearts, and other: the rest of the
 //                          frame) and its share of the sum of those medians
-//   vestrelle-bench --soak N [--size WxH] [--background field|ball_by_ball|none]
+//   vestrelle-bench --soak N [--size WxH] [--background per_pixel|ball_by_ball|none]
 //     renders N frames and prints the resident memory after the first 100 frames and at
 //     the end, its growth (rss_growth_kb), the OpenGL errors raised and the frames whose
 //     accumulated background held a value that is not finite. Exits 1 on any error or
@@ -49,7 +49,7 @@ struct Way {
     BackgroundMode mode;
 };
 const Way kWays[] = {
-    {"field", BackgroundMode::kField},
+    {"per_pixel", BackgroundMode::kPerPixel},
     {"ball_by_ball", BackgroundMode::kBallByBall},
     {"none", BackgroundMode::kNone},
 };
@@ -76,8 +76,8 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-// The ways are measured in turn, frame by frame (field, ball by ball, none, field, ...),
-// so that a change in the machine's load falls on all of them alike.
+// The ways are measured in turn, frame by frame (per_pixel, ball_by_ball, none,
+// per_pixel, ...), so that a change in the machine's load falls on all of them alike.
 int frameTimes(OffscreenScene& scene, int frames) {
     constexpr int kWayCount = sizeof(kWays) / sizeof(kWays[0]);
     for (const Way& way : kWays) {
@@ -110,8 +110,8 @@ struct PassName {
     const char* name;
 };
 const PassName kPassNames[] = {
-    {FramePass::kClear, "clear"},        {FramePass::kField, "field"},
-    {FramePass::kBallPass, "ball_pass"}, {FramePass::kComposite, "composite"},
+    {FramePass::kClear, "clear"},           {FramePass::kPerPixel, "per_pixel"},
+    {FramePass::kAccumulate, "accumulate"}, {FramePass::kComposite, "composite"},
     {FramePass::kHearts, "hearts"},
 };
 constexpr int kPassCount = sizeof(kPassNames) / sizeof(kPassNames[0]);
@@ -121,7 +121,7 @@ constexpr int kPassCount = sizeof(kPassNames) / sizeof(kPassNames[0]);
 // the medians; "other" is the frame's time outside its passes.
 void passShares(OffscreenScene& scene, int frames) {
     scene.scene().setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
-                                                                       : BackgroundMode::kField);
+                                                                       : BackgroundMode::kPerPixel);
     std::vector<double> times[kPassCount + 1];
     std::chrono::steady_clock::time_point mark;
     double inPasses = 0.0;
@@ -215,7 +215,7 @@ int runLoop(int width, int height, int maxFps, double seconds) {
 int usage() {
     std::fprintf(stderr,
                  "usage: vestrelle-bench [--size WxH] [--frames N]\n"
-                 "       vestrelle-bench --soak N [--size WxH] [--background field|ball_by_ball|none]\n"
+                 "       vestrelle-bench --soak N [--size WxH] [--background per_pixel|ball_by_ball|none]\n"
                  "       vestrelle-bench --max-fps N --seconds S [--size WxH]\n");
     return 2;
 }
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
     glFinish();
     const double atFirstFrame = platform::secondsSinceProcessStart();
     std::printf("size %dx%d\n", width, height);
-    std::printf("background_default %s\n", buildswitch::kBallByBallBackground ? "ball_by_ball" : "field");
+    std::printf("background_default %s\n", buildswitch::kBallByBallBackground ? "ball_by_ball" : "per_pixel");
     // The way there: process start to main, window and context, setupScene, first draw.
     std::printf("startup_to_main_ms %.0f ms\n", atMain * 1000.0);
     std::printf("startup_context_ms %.0f ms\n", (atContext - atMain) * 1000.0);

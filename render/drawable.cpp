@@ -58,6 +58,12 @@ void GLFWDrawableObject::setUpVertexBuffer() {
 
 void GLFWDrawableObject::init() {
     program_ = registry_->getProgram(programName_);
+    if (program_) {
+        modelWorldLocation_ = program_->getUniformLocation("model_world");
+        worldProjectionLocation_ = program_->getUniformLocation("world_projection");
+        modelProjectionLocation_ = program_->getUniformLocation("model_projection");
+        findUniforms();
+    }
     declareAttributes();
     shareVertices();
     vertexBuffer_->upload();
@@ -77,24 +83,25 @@ void GLFWDrawableObject::shareVertices() {
                                 shared_->indices.data(), static_cast<int>(shared_->indices.size()));
 }
 
-void GLFWDrawableObject::draw() {
+void GLFWDrawableObject::draw(const Matrix4f& projectionView) {
     // A name the registry does not hold leaves the current program as it is.
     if (program_) program_->use();
     prepareDraw();
-    setMatrixUniforms();
+    setMatrixUniforms(projectionView);
     setUniforms();
     vertexBuffer_->bindAll();
     glDrawElements(GL_TRIANGLES, vertexBuffer_->getIndexCount(), GL_UNSIGNED_INT, nullptr);
 }
 
-void GLFWDrawableObject::setMatrixUniforms() {
-    const Matrix4f view = camera_->getView();
-    const Matrix4f projection = camera_->getProjection();
-    glUniformMatrix4fv(program_->getUniformLocation("model_world"), 1, GL_FALSE, model_.data());
-    const Matrix4f projectionView = projection * view;
-    glUniformMatrix4fv(program_->getUniformLocation("world_projection"), 1, GL_FALSE, projectionView.data());
-    const Matrix4f full = (projection * view) * model_;
-    glUniformMatrix4fv(program_->getUniformLocation("model_projection"), 1, GL_FALSE, full.data());
+void GLFWDrawableObject::draw() {
+    draw(camera_->getProjection() * camera_->getView());
+}
+
+void GLFWDrawableObject::setMatrixUniforms(const Matrix4f& projectionView) {
+    glUniformMatrix4fv(modelWorldLocation_, 1, GL_FALSE, model_.data());
+    glUniformMatrix4fv(worldProjectionLocation_, 1, GL_FALSE, projectionView.data());
+    const Matrix4f full = projectionView * model_;
+    glUniformMatrix4fv(modelProjectionLocation_, 1, GL_FALSE, full.data());
 }
 
 bool GLFWDrawableObject::saveCache() const {
@@ -112,9 +119,25 @@ void GLFWDrawableMesh::declareAttributes() {
         vertexBuffer_->addAttribute(programName_, attribute.name, attribute.components, attribute.offset);
 }
 
+void GLFWDrawableMesh::findUniforms() {
+    lightLocation_ = program_->getUniformLocation("light_pos");
+}
+
 void GLFWDrawableMesh::setUniforms() {
     const Vector3f light = sceneInfo_->getLightPosition();
-    glUniform3fv(program_->getUniformLocation("light_pos"), 1, &light.x);
+    glUniform3fv(lightLocation_, 1, &light.x);
+}
+
+void BackgroundUniforms::find(GLFWProgram& program) {
+    time = program.getUniformLocation("iTime");
+    viewportWidth = program.getUniformLocation("viewportWidth");
+    viewportHeight = program.getUniformLocation("viewportHeight");
+}
+
+void BackgroundUniforms::upload(const GLFWSceneInfo& sceneInfo) const {
+    glUniform1f(time, sceneInfo.getCurrentTime());
+    glUniform1f(viewportWidth, sceneInfo.getViewportWidth());
+    glUniform1f(viewportHeight, sceneInfo.getViewportHeight());
 }
 
 GLFWDrawableSky::GLFWDrawableSky(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
@@ -129,12 +152,19 @@ void GLFWDrawableSky::declareAttributes() {
     }
 }
 
-void GLFWDrawableSky::setUniforms() {
-    glUniform1f(program_->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
-    glUniform1f(program_->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
-    glUniform1f(program_->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
+void GLFWDrawableSky::findUniforms() {
+    background_.find(*program_);
 }
 
-void GLFWDrawableSkyTexture::prepareDraw() {
-    program_->setTexture("field", 0, texture_);
+void GLFWDrawableSky::setUniforms() {
+    background_.upload(*sceneInfo_);
+}
+
+void TexturedSky::findUniforms() {
+    GLFWDrawableSky::findUniforms();
+    samplerLocation_ = program_->getUniformLocation("accumulated");
+}
+
+void TexturedSky::prepareDraw() {
+    program_->setTexture(samplerLocation_, 0, texture_);
 }

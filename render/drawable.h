@@ -32,15 +32,18 @@ public:
 
     // Object space to world space for the next draws.
     void setModelMatrix(Matrix4f model) { model_ = model; }
-    // Resolves the program by its name, registers the attributes and uploads the
-    // buffers, with the corners that the program cannot tell apart folded into shared
-    // vertices; once, before the first draw.
+    // Resolves the program by its name and the locations of the uniforms that drawing
+    // sets, registers the attributes and uploads the buffers, with the corners that the
+    // program cannot tell apart folded into shared vertices; once, before the first draw.
     void init();
-    // Program, matrices, the subclass's uniforms, buffers, one indexed draw.
+    // Program, matrices, the subclass's uniforms, buffers, one indexed draw, with
+    // `projectionView` = P x V: the frame's, multiplied once for all its drawables.
+    void draw(const Matrix4f& projectionView);
+    // The same with the camera's projection times its view, for a drawable drawn alone.
     void draw();
     // Uploads "model_world" = M, "world_projection" = P x V, "model_projection" =
     // P x V x M to the current program.
-    void setMatrixUniforms();
+    void setMatrixUniforms(const Matrix4f& projectionView);
     // Writes the geometry as the two mesh-cache files in the current directory.
     bool saveCache() const;
 
@@ -52,6 +55,8 @@ public:
 protected:
     // Registers the drawable's vertex attributes with its vertex buffer.
     virtual void declareAttributes() = 0;
+    // Looks up the locations of the drawable's own uniforms in program_ (not null).
+    virtual void findUniforms() = 0;
     // Uploads the drawable's own uniforms to the current program.
     virtual void setUniforms() = 0;
     // Runs right after the program is made current.
@@ -67,6 +72,11 @@ protected:
     Matrix4f model_;
 
 private:
+    // Where the three matrices go, -1 for those the program does not read; found by init.
+    GLint modelWorldLocation_ = -1;
+    GLint worldProjectionLocation_ = -1;
+    GLint modelProjectionLocation_ = -1;
+
     void setUpVertexBuffer();
     void shareVertices();
 
@@ -82,8 +92,25 @@ public:
 
 protected:
     void declareAttributes() override;
+    void findUniforms() override;
     void setUniforms() override;
     void prepareDraw() override {}
+
+private:
+    GLint lightLocation_ = -1;
+};
+
+// The uniforms that the background's shaders share: the scene's time as "iTime" and
+// the viewport's size in pixels as "viewportWidth" and "viewportHeight".
+struct BackgroundUniforms {
+    GLint time = -1;
+    GLint viewportWidth = -1;
+    GLint viewportHeight = -1;
+
+    // The three locations in `program`.
+    void find(GLFWProgram& program);
+    // Uploads the time and viewport size of `sceneInfo` to the current program.
+    void upload(const GLFWSceneInfo& sceneInfo) const;
 };
 
 // The background rectangle, from a model: position, texture coordinate and normal, and
@@ -95,20 +122,26 @@ public:
 
 protected:
     void declareAttributes() override;
+    void findUniforms() override;
     void setUniforms() override;
     void prepareDraw() override {}
+
+private:
+    BackgroundUniforms background_;
 };
 
-// The background rectangle showing a texture as large as the viewport, sampler "field"
-// on unit 0, with the sky's uniforms.
-class GLFWDrawableSkyTexture : public GLFWDrawableSky {
+// The background rectangle showing a texture as large as the viewport, sampler
+// "accumulated" on unit 0, with the background uniforms.
+class TexturedSky : public GLFWDrawableSky {
 public:
     using GLFWDrawableSky::GLFWDrawableSky;
     void setTexture(GLuint texture) { texture_ = texture; }
 
 protected:
+    void findUniforms() override;
     void prepareDraw() override;
 
 private:
     GLuint texture_ = 0;
+    GLint samplerLocation_ = -1;
 };

@@ -27,34 +27,34 @@ std::string afterFirstLine(const std::string& text) {
     return end == std::string::npos ? std::string() : text.substr(end + 1);
 }
 
-// The ball's fragment text: its own #version line, then the field's text with the
-// field's main renamed out of the way, then the rest of the ball's text, whose main
-// calls the field's HeartBall.
+// The ball's fragment text: its own #version line, then the background shader's text
+// with its main renamed out of the way, then the rest of the ball's text, whose main
+// calls the background shader's HeartBall.
 std::string ballFragmentText() {
-    const std::string field = readShaderText(RES_BACKGROUND_FRAG, GL_FRAGMENT_SHADER);
+    const std::string background = readShaderText(RES_BACKGROUND_FRAG, GL_FRAGMENT_SHADER);
     const std::string ball = readShaderText(RES_BALL_FIELD_FRAG, GL_FRAGMENT_SHADER);
     const std::string version = ball.substr(0, ball.find('\n'));
-    return version + "\n#define main fieldMain\n" + afterFirstLine(field) + "\n#undef main\n" +
+    return version + "\n#define main backgroundMain\n" + afterFirstLine(background) + "\n#undef main\n" +
            afterFirstLine(ball);
 }
 
 }  // namespace
 
-int GLFWHeartBallField::ballCount() {
+int HeartBallField::ballCount() {
     int count = 0;
     // Volatile keeps each step a single-precision sum, whatever the compiler does.
     for (volatile float i = 0.0f; i < 1.0f; i = i + 1.0f / 50.0f) ++count;
     return count;
 }
 
-GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera,
-                                       GLFWProgramRegistry* registry, int modelId, int materialId,
-                                       float scale)
+HeartBallField::HeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,
+                               int modelId, int materialId, float scale)
     : sceneInfo_(sceneInfo), camera_(camera), registry_(registry), model_(translate(0.0f, 0.0f, 0.0f)) {
     const std::string ballVertex = readShaderText(RES_BALL_FIELD_VERT, GL_VERTEX_SHADER);
     const std::string ballFragment = ballFragmentText();
-    registry_->addProgram(kBallProgram, GLFWShaderTexts{ballVertex.c_str(), ballFragment.c_str()});
+    registry_->addProgram(kBallProgram, ShaderTexts{ballVertex.c_str(), ballFragment.c_str()});
     ballProgram_ = registry_->getProgram(kBallProgram);
+    ballUniforms_.find(*ballProgram_);
     registry_->addProgram(kCompositeProgram, RES_BACKGROUND_VERT, RES_FIELD_COMPOSITE_FRAG);
 
     const int balls = ballCount();
@@ -74,8 +74,8 @@ GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
     outlines_->addAttribute(kBallProgram, "ball", 1, 1);
     outlines_->upload();
 
-    composite_ = std::make_unique<GLFWDrawableSkyTexture>(sceneInfo, camera, registry, kCompositeProgram,
-                                                          modelId, materialId, scale);
+    composite_ = std::make_unique<TexturedSky>(sceneInfo, camera, registry, kCompositeProgram, modelId,
+                                               materialId, scale);
     composite_->init();
 
     glGenTextures(1, &texture_);
@@ -83,17 +83,17 @@ GLFWHeartBallField::GLFWHeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* cam
     composite_->setTexture(texture_);
 }
 
-GLFWHeartBallField::~GLFWHeartBallField() {
+HeartBallField::~HeartBallField() {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
 }
 
-void GLFWHeartBallField::setModelMatrix(const Matrix4f& model) {
+void HeartBallField::setModelMatrix(const Matrix4f& model) {
     model_ = model;
     composite_->setModelMatrix(model);
 }
 
-bool GLFWHeartBallField::coversViewport() const {
+bool HeartBallField::coversViewport() const {
     const InterleavedGeometry& rectangle = *composite_->geometry();
     const Matrix4f toClip = (camera_->getProjection() * camera_->getView()) * model_;
     // Each corner of the viewport must lie inside one of the triangles, a little away
@@ -133,7 +133,7 @@ bool GLFWHeartBallField::coversViewport() const {
     return inside[0] && inside[1] && inside[2] && inside[3];
 }
 
-void GLFWHeartBallField::sizeTarget(int width, int height) {
+void HeartBallField::sizeTarget(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
@@ -149,23 +149,21 @@ void GLFWHeartBallField::sizeTarget(int width, int height) {
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
 }
 
-void GLFWHeartBallField::drawBalls() {
+void HeartBallField::drawBalls() {
     static const GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, kTransparent);
     // The fixed state's blending (source alpha, one minus source alpha, on colour and
-    // alpha alike) is the field loop's mix(col, heart, heart.a). Smoothing would thin
+    // alpha alike) is the background shader loop's mix(col, heart, heart.a). Smoothing would thin
     // the alpha along the edges between the outlines' triangles: it is off meanwhile.
     if constexpr (buildswitch::kPolygonSmooth) glDisable(GL_POLYGON_SMOOTH);
     ballProgram_->use();
-    glUniform1f(ballProgram_->getUniformLocation("iTime"), sceneInfo_->getCurrentTime());
-    glUniform1f(ballProgram_->getUniformLocation("viewportWidth"), sceneInfo_->getViewportWidth());
-    glUniform1f(ballProgram_->getUniformLocation("viewportHeight"), sceneInfo_->getViewportHeight());
+    ballUniforms_.upload(*sceneInfo_);
     outlines_->bindAll();
     glDrawElements(GL_TRIANGLES, outlines_->getIndexCount(), GL_UNSIGNED_INT, nullptr);
     if constexpr (buildswitch::kPolygonSmooth) glEnable(GL_POLYGON_SMOOTH);
 }
 
-void GLFWHeartBallField::accumulate() {
+void HeartBallField::accumulate() {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     sizeTarget(static_cast<int>(sceneInfo_->getViewportWidth()), static_cast<int>(sceneInfo_->getViewportHeight()));
@@ -174,7 +172,7 @@ void GLFWHeartBallField::accumulate() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
-void GLFWHeartBallField::composite(bool wholeViewport) {
+void HeartBallField::composite(const Matrix4f& projectionView, bool wholeViewport) {
     // The rectangle lies behind everything else in the scene, so its depth would decide
     // nothing: it is drawn without the depth test, which spares a read and a write of
     // every sample. Its shader blends over the clear colour itself, which spares reading
@@ -183,7 +181,7 @@ void GLFWHeartBallField::composite(bool wholeViewport) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     if (wholeViewport) glDisable(GL_MULTISAMPLE);
-    composite_->draw();
+    composite_->draw(projectionView);
     if (buildswitch::kMultisample && wholeViewport) glEnable(GL_MULTISAMPLE);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -37,6 +37,9 @@ Matrix4f heartMatrix(float x, float z, float sign, float s2, float s18) {
 
 // The background rectangle's scale and place.
 constexpr float kRectangleScale = 100.0f;
+Matrix4f rectanglePlace() {
+    return translate(0.0f, 0.0f, -100.0f);
+}
 
 }  // namespace
 
@@ -53,13 +56,15 @@ HeartScene::~HeartScene() {
 void HeartScene::init() {
     registry_ = std::make_unique<GLFWProgramRegistry>();
     camera_.pitch(1.0f);
-    camera_.buildView(0);
+    camera_.buildView(0);  // the view the scene keeps
+    sceneInfo_.setLightPosition(kLightPosition);
+    applySize();
     // Nothing samples these two: their bitmaps are not among the resources.
     textures_[0] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_A, kTextureSize);
     textures_[1] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_B, kTextureSize);
     registry_->addProgram(kHeartProgram, RES_HEART_VERT, RES_HEART_FRAG);
     setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
-                                                          : BackgroundMode::kField);
+                                                          : BackgroundMode::kPerPixel);
     for (std::unique_ptr<GLFWDrawableMesh>& heart : hearts_) {
         heart = std::make_unique<GLFWDrawableMesh>(&sceneInfo_, &camera_, registry_.get(), kHeartProgram,
                                                    RES_HEART_MESH_DATA, kHeartVertices,
@@ -73,38 +78,38 @@ void HeartScene::reshape(int width, int height) {
     height_ = height;
     // A minimised window reports 0 x 0; keep the last ratio rather than divide by zero.
     if (height > 0) aspect_ = static_cast<float>(width) / static_cast<float>(height);
+    applySize();
+}
+
+void HeartScene::applySize() {
+    camera_.setProjection(perspective(kFieldOfView, aspect_, kNear, kFar));
+    sceneInfo_.setViewportSize(static_cast<float>(width_), static_cast<float>(height_));
+    backgroundCoversViewport_ = ballField_ && ballField_->coversViewport();
 }
 
 void HeartScene::draw(float t) {
     sceneInfo_.setCurrentTime(t);
     frameTimer_.start();
-    camera_.setProjection(perspective(kFieldOfView, aspect_, kNear, kFar));
-    sceneInfo_.setViewportSize(static_cast<float>(width_), static_cast<float>(height_));
-    sceneInfo_.setLightPosition(kLightPosition);
-    camera_.setViewIndex(0);
-    const Matrix4f rectanglePlace = translate(0.0f, 0.0f, -100.0f);
+    // One product a frame, for every drawable.
+    const Matrix4f projectionView = camera_.getProjection() * camera_.getView();
 
     // The ball-by-ball background writes every pixel of its rectangle; where that is
     // the whole viewport, clearing the colour first would be wasted.
-    bool backgroundCoversViewport = false;
-    if (backgroundMode_ == BackgroundMode::kBallByBall) {
-        ballField_->setModelMatrix(rectanglePlace);
-        backgroundCoversViewport = ballField_->coversViewport();
-    }
+    const bool backgroundCoversViewport =
+        backgroundMode_ == BackgroundMode::kBallByBall && backgroundCoversViewport_;
     glClear(backgroundCoversViewport ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     passEnded(FramePass::kClear);
     glViewport(0, 0, width_, height_);
 
     switch (backgroundMode_) {
-    case BackgroundMode::kField:
-        background_->setModelMatrix(rectanglePlace);
-        background_->draw();
-        passEnded(FramePass::kField);
+    case BackgroundMode::kPerPixel:
+        background_->draw(projectionView);
+        passEnded(FramePass::kPerPixel);
         break;
     case BackgroundMode::kBallByBall:
         ballField_->accumulate();
-        passEnded(FramePass::kBallPass);
-        ballField_->composite(backgroundCoversViewport);
+        passEnded(FramePass::kAccumulate);
+        ballField_->composite(projectionView, backgroundCoversViewport);
         passEnded(FramePass::kComposite);
         break;
     case BackgroundMode::kNone:
@@ -121,9 +126,9 @@ void HeartScene::draw(float t) {
     glFrontFace(GL_CCW);
     glEnable(GL_CULL_FACE);
     hearts_[0]->setModelMatrix(heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18));
-    hearts_[0]->draw();
+    hearts_[0]->draw(projectionView);
     hearts_[1]->setModelMatrix(heartMatrix(15.0f, -15.0f, -1.0f, s2, s18));
-    hearts_[1]->draw();
+    hearts_[1]->draw(projectionView);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     passEnded(FramePass::kHearts);
@@ -132,16 +137,18 @@ void HeartScene::draw(float t) {
 
 void HeartScene::setBackgroundMode(BackgroundMode mode) {
     backgroundMode_ = mode;
-    if (mode == BackgroundMode::kField && !background_) {
+    if (mode == BackgroundMode::kPerPixel && !background_) {
         registry_->addProgram(kBackgroundProgram, RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
         background_ = std::make_unique<GLFWDrawableSky>(&sceneInfo_, &camera_, registry_.get(),
                                                         kBackgroundProgram, RES_RECTANGLE_OBJ,
                                                         RES_RECTANGLE_MTL, kRectangleScale);
         background_->init();
+        background_->setModelMatrix(rectanglePlace());
     } else if (mode == BackgroundMode::kBallByBall && !ballField_) {
-        ballField_ = std::make_unique<GLFWHeartBallField>(&sceneInfo_, &camera_, registry_.get(),
-                                                          RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL,
-                                                          kRectangleScale);
+        ballField_ = std::make_unique<HeartBallField>(&sceneInfo_, &camera_, registry_.get(),
+                                                      RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, kRectangleScale);
+        ballField_->setModelMatrix(rectanglePlace());
+        backgroundCoversViewport_ = ballField_->coversViewport();
     }
 }
 

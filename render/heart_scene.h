@@ -8,25 +8,26 @@
 
 class GLFWDrawableMesh;
 class GLFWDrawableSky;
-class GLFWHeartBallField;
+class HeartBallField;
 class GLFWProgramRegistry;
 class GLFWTexture;
 
-// How the scene draws the background field of heart balls; both give the same picture.
+// The ways the scene can draw the background of heart balls; the first two give the
+// same picture.
 enum class BackgroundMode {
-    kField,       // the field's shader over the whole rectangle: every ball at every pixel
-    kBallByBall,  // each ball only where its sphere can cover pixels
-    kNone,        // no background (to measure the rest of the frame)
+    kPerPixel,    // per-pixel: the background shader tests every ball at every pixel of the rectangle
+    kBallByBall,  // ball-by-ball: each ball only where its sphere can cover pixels
+    kNone,        // none: no background (to measure the rest of the frame)
 };
 
 // The passes of a frame, in the order they are drawn; a frame draws the background
-// passes of its mode only.
+// passes of its way only.
 enum class FramePass {
-    kClear,      // colour and depth
-    kField,      // the field's shader over the rectangle (kField)
-    kBallPass,   // the balls into their accumulation target (kBallByBall)
-    kComposite,  // the accumulated balls over the frame (kBallByBall)
-    kHearts,     // the two hearts
+    kClear,       // colour and depth
+    kPerPixel,    // per-pixel: the background shader over the rectangle
+    kAccumulate,  // ball-by-ball: the balls into their accumulation target
+    kComposite,   // ball-by-ball: the accumulated balls over the frame
+    kHearts,      // the two hearts
 };
 
 // The heart scene of one drawing surface: built once for its window's context (init),
@@ -42,19 +43,22 @@ public:
     HeartScene& operator=(const HeartScene&) = delete;
 
     // Builds the programs, textures and drawables, and the background objects of the
-    // build's choice of mode. Once, with the entry points loaded.
+    // build's way. Once, with the entry points loaded.
     void init();
     // The surface is `width` x `height` pixels from the next frame on. A height of 0
-    // (a minimised window) keeps the last width-to-height ratio.
+    // (a minimised window) keeps the last width-to-height ratio. What follows from the
+    // size is worked out here, once: the projection, the background's viewport size and
+    // whether the background rectangle covers the viewport.
     void reshape(int width, int height);
     // Stores `t` (seconds) as the scene's time and draws the frame for it into the
     // framebuffer bound for drawing, timed by the frame timer.
     void draw(float t);
 
-    // The background mode from the next frame on. init starts with the build's choice
-    // and makes only its objects; another mode's are made when it is first chosen.
+    // The way of drawing the background from the next frame on. init starts with the
+    // build's way and makes only its objects; another way's are made when it is first
+    // chosen.
     void setBackgroundMode(BackgroundMode mode);
-    // While the background is drawn ball by ball: the floating-point texture that the
+    // While the background is drawn ball-by-ball: the floating-point texture that the
     // balls of the last frame accumulated in (for checks of its values); else 0.
     unsigned int backgroundAccumulationTexture() const;
 
@@ -66,16 +70,21 @@ public:
     const GLFWSceneInfo& sceneInfo() const { return sceneInfo_; }
 
 private:
+    // The size's consequences (see reshape), for the size and ratio last given.
+    void applySize();
+
     int width_ = 0;
     int height_ = 0;
     float aspect_ = 0.0f;
+    // Whether the ball-by-ball background's rectangle covers the viewport at this size.
+    bool backgroundCoversViewport_ = false;
     FrameTimer frameTimer_;
     GLFWSceneInfo sceneInfo_{0.0f};
     GLFWCamera camera_{0.0f, 0.0f, 100.0f};
     std::unique_ptr<GLFWProgramRegistry> registry_;
     std::unique_ptr<GLFWTexture> textures_[2];
     std::unique_ptr<GLFWDrawableSky> background_;
-    std::unique_ptr<GLFWHeartBallField> ballField_;
+    std::unique_ptr<HeartBallField> ballField_;
     std::unique_ptr<GLFWDrawableMesh> hearts_[2];
     BackgroundMode backgroundMode_ = BackgroundMode::kNone;
     std::function<void(FramePass)> passListener_;

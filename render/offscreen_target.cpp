@@ -14,7 +14,7 @@ bool framebufferComplete(GLuint framebuffer) {
 
 }  // namespace
 
-GLFWOffscreenTarget::GLFWOffscreenTarget(int width, int height, int samples)
+OffscreenTarget::OffscreenTarget(int width, int height, int samples)
     : width_(width), height_(height) {
     glGenRenderbuffers(3, renderbuffers_);
     storage(renderbuffers_[0], samples, GL_RGBA8, width, height);
@@ -32,24 +32,24 @@ GLFWOffscreenTarget::GLFWOffscreenTarget(int width, int height, int samples)
     bind();
 }
 
-GLFWOffscreenTarget::~GLFWOffscreenTarget() {
+OffscreenTarget::~OffscreenTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &drawFramebuffer_);
     glDeleteFramebuffers(1, &resolveFramebuffer_);
     glDeleteRenderbuffers(3, renderbuffers_);
 }
 
-bool GLFWOffscreenTarget::isComplete() const {
+bool OffscreenTarget::isComplete() const {
     bool complete = framebufferComplete(resolveFramebuffer_) && framebufferComplete(drawFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
     return complete;
 }
 
-void GLFWOffscreenTarget::bind() {
+void OffscreenTarget::bind() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
 }
 
-std::vector<unsigned char> GLFWOffscreenTarget::readRgba() {
+std::vector<unsigned char> OffscreenTarget::readRgba() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -6,13 +6,13 @@
 // An offscreen framebuffer of a fixed size: colour (8 bits per channel, RGBA) and depth
 // renderbuffers, multisampled like the screen, resolved into a single-sample copy for
 // reading. Needs a current context; the names are released with the object.
-class GLFWOffscreenTarget {
+class OffscreenTarget {
 public:
     // `samples` 0 gives a single-sample framebuffer.
-    GLFWOffscreenTarget(int width, int height, int samples);
-    ~GLFWOffscreenTarget();
-    GLFWOffscreenTarget(const GLFWOffscreenTarget&) = delete;
-    GLFWOffscreenTarget& operator=(const GLFWOffscreenTarget&) = delete;
+    OffscreenTarget(int width, int height, int samples);
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     // True when both framebuffers are complete.
     bool isComplete() const;

@@ -50,7 +50,7 @@ GLFWProgram::GLFWProgram(int vertexId, int fragmentId)
     link();
 }
 
-GLFWProgram::GLFWProgram(const GLFWShaderTexts& texts)
+GLFWProgram::GLFWProgram(const ShaderTexts& texts)
     : vertexText_(new char[kTextBufferSize]), fragmentText_(new char[kTextBufferSize]) {
     auto copy = [](const char* text, char* buffer) {
         std::size_t length = std::strlen(text);
@@ -118,7 +118,11 @@ GLint GLFWProgram::getAttribLocation(const char* name) {
 }
 
 void GLFWProgram::setTexture(const char* name, int unit, GLuint texture) {
-    glUniform1i(getUniformLocation(name), unit);
+    setTexture(getUniformLocation(name), unit, texture);
+}
+
+void GLFWProgram::setTexture(GLint location, int unit, GLuint texture) {
+    glUniform1i(location, unit);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
@@ -133,12 +137,11 @@ void GLFWProgramRegistry::addProgram(const std::string& name, int vertexId, int 
     add(name, new GLFWProgram(vertexId, fragmentId));
 }
 
-void GLFWProgramRegistry::addProgram(const std::string& name, const GLFWShaderTexts& texts) {
+void GLFWProgramRegistry::addProgram(const std::string& name, const ShaderTexts& texts) {
     add(name, new GLFWProgram(texts));
 }
 
 void GLFWProgramRegistry::add(const std::string& name, GLFWProgram* program) {
-    ids_.emplace(name, static_cast<GLint>(program->getProgramId()));
     if (!programs_.emplace(name, program).second) delete program;
 }
 
@@ -148,8 +151,8 @@ GLFWProgram* GLFWProgramRegistry::getProgram(const std::string& name) const {
 }
 
 GLint GLFWProgramRegistry::getProgramId(const std::string& name) const {
-    auto found = ids_.find(name);
-    return found == ids_.end() ? 0 : found->second;
+    const GLFWProgram* program = getProgram(name);
+    return program ? static_cast<GLint>(program->getProgramId()) : 0;
 }
 
 void GLFWProgramRegistry::useProgram(const std::string& name) const {

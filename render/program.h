@@ -5,7 +5,7 @@
 #include "render/gl_loader.h"
 
 // The two GLSL texts of a program, NUL-terminated.
-struct GLFWShaderTexts {
+struct ShaderTexts {
     const char* vertex;
     const char* fragment;
 };
@@ -32,7 +32,7 @@ public:
     // its "~" marker.
     GLFWProgram(int vertexId, int fragmentId);
     // Builds from two texts given in memory (the same checks as from resources).
-    explicit GLFWProgram(const GLFWShaderTexts& texts);
+    explicit GLFWProgram(const ShaderTexts& texts);
     // Frees the texts, deletes both shaders and the program.
     ~GLFWProgram();
 
@@ -51,6 +51,8 @@ public:
     // Sets the sampler `name` to texture unit `unit` and binds `texture` there as a 2D
     // texture. The program must be current.
     void setTexture(const char* name, int unit, GLuint texture);
+    // The same for the sampler at `location`.
+    void setTexture(GLint location, int unit, GLuint texture);
 
 private:
     GLuint compile(GLenum type, const char* text);
@@ -78,10 +80,10 @@ public:
     // already registered keeps its first program (the new one is still built).
     void addProgram(const std::string& name, int vertexId, int fragmentId);
     // The same from two texts in memory.
-    void addProgram(const std::string& name, const GLFWShaderTexts& texts);
+    void addProgram(const std::string& name, const ShaderTexts& texts);
     // The program registered as `name`, or null.
     GLFWProgram* getProgram(const std::string& name) const;
-    // The program id registered as `name`, or 0.
+    // The id of the program registered as `name`, or 0.
     GLint getProgramId(const std::string& name) const;
     // Makes the program `name` current; an unregistered name changes nothing.
     void useProgram(const std::string& name) const;
@@ -89,6 +91,5 @@ public:
 private:
     void add(const std::string& name, GLFWProgram* program);
 
-    std::map<std::string, GLint> ids_;
     std::map<std::string, GLFWProgram*> programs_;
 };

@@ -30,15 +30,13 @@ void GLFWVertexBuffer::addAttribute(const char* programName, const char* name, i
                                     int offset) {
     GLFWProgram* program = registry_->getProgram(programName);
     GLint location = program ? program->getAttribLocation(name) : -1;
-    locations_.emplace(name, location);
-    components_.emplace(name, components);
-    offsets_.emplace(name, offset);
+    attributes_.emplace(name, Attribute{location, components, offset});
 }
 
 std::vector<FloatRange> GLFWVertexBuffer::readRanges() const {
     std::vector<FloatRange> ranges;
-    for (const auto& entry : locations_)
-        if (entry.second >= 0) ranges.push_back({offsets_.at(entry.first), components_.at(entry.first)});
+    for (const auto& entry : attributes_)
+        if (entry.second.location >= 0) ranges.push_back({entry.second.offset, entry.second.components});
     return ranges;
 }
 
@@ -48,14 +46,15 @@ void GLFWVertexBuffer::bind() {
 }
 
 void GLFWVertexBuffer::setAttributePointers() {
-    for (const auto& entry : locations_) {
+    for (const auto& entry : attributes_) {
+        const Attribute& attribute = entry.second;
         // An attribute the program does not have (or never reads) has no location:
         // OpenGL would only reject the calls.
-        if (entry.second < 0) continue;
-        const GLuint location = static_cast<GLuint>(entry.second);
-        const std::uintptr_t offsetBytes = static_cast<std::uintptr_t>(offsets_[entry.first]) * 4;
+        if (attribute.location < 0) continue;
+        const GLuint location = static_cast<GLuint>(attribute.location);
+        const std::uintptr_t offsetBytes = static_cast<std::uintptr_t>(attribute.offset) * 4;
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, components_[entry.first], GL_FLOAT, GL_FALSE, stride_ * 4,
+        glVertexAttribPointer(location, attribute.components, GL_FLOAT, GL_FALSE, stride_ * 4,
                               reinterpret_cast<const void*>(offsetBytes));
     }
 }

@@ -57,9 +57,14 @@ private:
     const float* vertexData_ = nullptr;
     int vertexDataSize_ = 0;
     int stride_ = 0;
-    std::map<std::string, GLint> locations_;
-    std::map<std::string, int> components_;
-    std::map<std::string, int> offsets_;
+    // Where an attribute goes (-1: the program lacks it) and where it lies in the record.
+    struct Attribute {
+        GLint location;
+        int components;
+        int offset;  // in floats
+    };
+    // By name: drawing walks them in ascending name order.
+    std::map<std::string, Attribute> attributes_;
     const unsigned int* indexData_ = nullptr;
     int indexDataSize_ = 0;
     int indexCount_ = 0;

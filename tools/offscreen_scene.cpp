@@ -35,7 +35,7 @@ OffscreenScene::OffscreenScene(int width, int height) {
         return;
     }
     setFixedGLState();  // the render window's, so that the picture is the screen's
-    target_ = std::make_unique<GLFWOffscreenTarget>(width, height, kSamples);
+    target_ = std::make_unique<OffscreenTarget>(width, height, kSamples);
     if (!target_->isComplete()) {
         error_ = "the offscreen framebuffer is incomplete (size too large?)";
         return;

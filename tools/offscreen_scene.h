@@ -38,7 +38,7 @@ public:
 
 private:
     GLFWwindow* window_ = nullptr;
-    std::unique_ptr<GLFWOffscreenTarget> target_;
+    std::unique_ptr<OffscreenTarget> target_;
     std::unique_ptr<HeartScene> scene_ = std::make_unique<HeartScene>();
     bool ready_ = false;
     const char* error_ = nullptr;

@@ -1,17 +1,17 @@
 #version 130
-// One heart ball over its octagon: the colour and coverage that the background field's
-// loop gives this ball at this pixel. The program puts this text after the field's own
-// (resource 136, its main renamed), so everything the field's HeartBall calls is the
-// field's; what HeartBall and GetSphereUvs compute from the ball alone (its turn and
-// the origin in the turning frame) arrives from the vertex stage. Blending with source
-// alpha and one minus source alpha, in a floating-point target cleared to zero, then
-// accumulates the balls as the field's loop does.
+// One heart ball over its octagon: the colour and coverage that the background shader's
+// loop gives this ball at this pixel. The program puts this text after the background
+// shader's own (resource 136, its main renamed), so everything its HeartBall calls is
+// the background shader's; what HeartBall and GetSphereUvs compute from the ball alone
+// (its turn and the origin in the turning frame) arrives from the vertex stage. Blending
+// with source alpha and one minus source alpha, in a floating-point target cleared to
+// zero, then accumulates the balls as the background shader's loop does.
 flat in vec3 ball_centre;
 flat in float ball_blur;
 flat in vec4 ball_turn;
 flat in vec3 ball_origin;
 
-// The field's HeartBall, with GetSphereUvs written out for a known turn q and origin o.
+// The background shader's HeartBall, with GetSphereUvs written out for a known turn q and origin o.
 vec4 TurnedHeartBall(vec3 rd, vec3 c, vec4 q, vec3 o, float blur)
 {
     vec2 i = RaySphere(rd, c);

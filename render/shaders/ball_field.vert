@@ -2,11 +2,11 @@
 // Heart balls one at a time: each ball is an octagon that bounds the projection of its
 // sphere, so the fragment stage runs only where the ball can cover pixels. The ball's
 // own values (centre, blur, rotation pair, and from the pair its turn and the origin
-// seen from the turning ball) come from the background field's loop and its
+// seen from the turning ball) come from the background shader's loop and its
 // GetSphereUvs, run here once per corner with the same operations in the same order,
 // and reach every fragment of the octagon unchanged.
 in float corner;    // which corner of the ball's octagon, 0 to 7
-in float ball;      // the ball's step in the field's loop, 0 for the farthest
+in float ball;      // the ball's step in the background shader's loop, 0 for the farthest
 
 uniform float iTime;
 uniform float viewportWidth;
@@ -25,7 +25,7 @@ float smooth_step(float a, float b, float v)
     return t * t * (3.0 - 2.0 * t);
 }
 
-// The field's quaternions: xyz vector part, w scalar part.
+// The background shader's quaternions: xyz vector part, w scalar part.
 vec4 qmul(vec4 q1, vec4 q2)
 {
     return vec4(q1.xyz * q2.w + q2.xyz * q1.w + cross(q1.xyz, q2.xyz),
@@ -94,7 +94,7 @@ void main()
     ball_turn = qaxis(vec3(cos(angles.x), sin(angles.x), 0.0), angles.y);
     ball_origin = qrotate(ball_turn, -ball_centre) + ball_centre;
 
-    // The sphere's outline in the field's screen coordinates (height 1, origin at the
+    // The sphere's outline in the background shader's screen coordinates (height 1, origin at the
     // centre) lies inside its box and inside its box turned by 45 degrees, both
     // widened by two pixels against rounding at their edges: the octagon where the two
     // meet, corners 0 to 7 counterclockwise from the bottom edge's left end.

@@ -1,5 +1,5 @@
 // The background picture against a reference of its per-pixel algorithm written here in
-// C++: sample points of frames rendered by the real program through the sky drawable,
+// C++: sample points of frames rendered by the real program through GLFWDrawableSky,
 // at several times and two aspect ratios.
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ TEST_F(BackgroundShaderTest, RenderedPixelsFollowTheReference) {
     int compared = 0, covered = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at t=" << c.time);
-        GLFWOffscreenTarget target(c.width, c.height, 0);
+        OffscreenTarget target(c.width, c.height, 0);
         ASSERT_TRUE(target.isComplete());
         glViewport(0, 0, c.width, c.height);
         glClearColor(0, 0, 0, 0);
@@ -190,7 +190,7 @@ TEST_F(BackgroundShaderTest, RenderedPixelsFollowTheReference) {
             }
         }
     }
-    // The samples see heart balls, not only the empty field.
+    // The samples see heart balls, not only the empty background.
     EXPECT_GT(covered, compared / 10);
 }
 

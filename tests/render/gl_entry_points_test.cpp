@@ -40,7 +40,7 @@ class GLEntryPointsTest : public GLTest {};
 
 TEST_F(GLEntryPointsTest, TheSceneCallsOnlyTheListedEntryPoints) {
     // The test's own framebuffer is made before the traps are set.
-    GLFWOffscreenTarget target(64, 48, 4);
+    OffscreenTarget target(64, 48, 4);
     ASSERT_TRUE(target.isComplete());
     std::vector<void*> table;
     for (const GLEntryPoint& entry : kGLEntryPoints) table.push_back(*entry.slot);
@@ -52,7 +52,7 @@ TEST_F(GLEntryPointsTest, TheSceneCallsOnlyTheListedEntryPoints) {
         HeartScene scene;
         scene.init();
         scene.reshape(64, 48);
-        for (BackgroundMode mode : {BackgroundMode::kField, BackgroundMode::kBallByBall, BackgroundMode::kNone}) {
+        for (BackgroundMode mode : {BackgroundMode::kPerPixel, BackgroundMode::kBallByBall, BackgroundMode::kNone}) {
             scene.setBackgroundMode(mode);
             scene.draw(1.0f);
             scene.reshape(32, 24);  // the ball-by-ball target is made again

@@ -1,4 +1,4 @@
-// The ball-by-ball field's own decisions, in a real context.
+// The ball-by-ball background's own decisions, in a real context.
 #include "render/heart_ball_field.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ protected:
         GLTest::SetUp();
         camera_.pitch(1.0f);  // the scene's camera
         camera_.buildView(0);
-        field_ = std::make_unique<GLFWHeartBallField>(&info_, &camera_, &registry_, RES_RECTANGLE_OBJ,
-                                                      RES_RECTANGLE_MTL, 100.0f);
+        field_ = std::make_unique<HeartBallField>(&info_, &camera_, &registry_, RES_RECTANGLE_OBJ,
+                                                  RES_RECTANGLE_MTL, 100.0f);
     }
     void TearDown() override {
         field_.reset();
@@ -28,7 +28,7 @@ protected:
     GLFWSceneInfo info_{0.0f};
     GLFWCamera camera_{0.0f, 0.0f, 100.0f};
     GLFWProgramRegistry registry_;
-    std::unique_ptr<GLFWHeartBallField> field_;
+    std::unique_ptr<HeartBallField> field_;
 };
 
 // The scene's rectangle, 500 units wide, 200 units ahead where the view is 186.5 units

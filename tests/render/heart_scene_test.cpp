@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/allocation_counter.h"
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
 #include "render/camera.h"
@@ -37,7 +38,7 @@ protected:
     // Draws the frame for `t` at `width` x `height` into a framebuffer with `samples`
     // samples a pixel; returns the RGBA picture (rows from the bottom).
     std::vector<unsigned char> frame(int width, int height, float t, int samples = 0) {
-        GLFWOffscreenTarget target(width, height, samples);
+        OffscreenTarget target(width, height, samples);
         EXPECT_TRUE(target.isComplete());
         // A window's back buffer still holds an older frame: whatever the frame does not
         // draw over shows as this colour.
@@ -85,7 +86,7 @@ TEST_F(HeartSceneTest, HeartsStandWhereTheirSwayPutsThem) {
         {"t = 0: both turned 90 degrees, no tilt", 0.0f, 0.0f, 0.0f, 90.0f},
         {"t = pi/4: 100 and 80 degrees, 6 degree nod", static_cast<float>(kPi / 4), 6.0f, 8.0f * s18, 100.0f},
     };
-    scene_->setBackgroundMode(BackgroundMode::kField);  // the frame's calls as the field draws it
+    scene_->setBackgroundMode(BackgroundMode::kPerPixel);  // the frame's calls as per-pixel draws it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GLCallRecorder recorder;
@@ -140,7 +141,7 @@ TEST_F(HeartSceneTest, HeartsAppearAtTheirProjectedCentres) {
             EXPECT_LE(p[1], 1) << "green";
             EXPECT_LE(p[2], 1) << "blue";
         }
-        // The corners show the background field: no heart reaches them.
+        // The corners show the background: no heart reaches them.
         const unsigned char* corner = &pixels[0];
         EXPECT_EQ(corner[1] == 0 && corner[0] > 60, false);
     }
@@ -153,7 +154,7 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         int width, height;
     };
     const Size sizes[] = {{320, 180}, {200, 200}, {96, 160}};
-    scene_->setBackgroundMode(BackgroundMode::kField);  // the frame's calls as the field draws it
+    scene_->setBackgroundMode(BackgroundMode::kPerPixel);  // the frame's calls as per-pixel draws it
     for (const Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         GLCallRecorder recorder;
@@ -201,12 +202,12 @@ PictureDifference compare(const std::vector<unsigned char>& a, const std::vector
     return difference;
 }
 
-// Drawn ball by ball, the background is the field's picture: at each size and time,
-// at least 99.9% of the pixels within 2/255 of the field's frame on every channel, and
+// Drawn ball-by-ball, the background is the per-pixel picture: at each size and time,
+// at least 99.9% of the pixels within 2/255 of the per-pixel frame on every channel, and
 // none beyond 8/255. One full-size frame catches the balls' outlines clipping a
 // sub-pixel edge; the time sweep runs at small sizes of the screens' aspects (16:9 and
 // 5:4). The sizes change between frames, so the balls' target follows.
-TEST_F(HeartSceneTest, BallByBallDrawsTheFieldsPicture) {
+TEST_F(HeartSceneTest, BallByBallDrawsThePerPixelPicture) {
     struct Frame {
         int width, height;
         float t;
@@ -217,11 +218,11 @@ TEST_F(HeartSceneTest, BallByBallDrawsTheFieldsPicture) {
         for (const Frame& small : {Frame{320, 180, t}, Frame{320, 256, t}}) frames.push_back(small);
     for (const Frame& size : frames) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " t=" << size.t);
-        scene_->setBackgroundMode(BackgroundMode::kField);
-        const std::vector<unsigned char> field = frame(size.width, size.height, size.t);
+        scene_->setBackgroundMode(BackgroundMode::kPerPixel);
+        const std::vector<unsigned char> perPixel = frame(size.width, size.height, size.t);
         scene_->setBackgroundMode(BackgroundMode::kBallByBall);
         const std::vector<unsigned char> balls = frame(size.width, size.height, size.t);
-        const PictureDifference d = compare(field, balls);
+        const PictureDifference d = compare(perPixel, balls);
         EXPECT_LE(d.beyond2 * 1000, d.pixels) << d.beyond2 << " of " << d.pixels << " pixels beyond 2/255";
         EXPECT_LE(d.largest, 8);
     }
@@ -241,6 +242,35 @@ TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
     const std::vector<unsigned char> pixels = frame(320, 180, 0.0f);
     EXPECT_EQ(recorder.only({"DrawElements"}).size(), 2u);
     for (int c = 0; c < 4; ++c) EXPECT_EQ(pixels[c], 0) << "corner channel " << c;
+}
+
+// Once a frame has been drawn, the frames after it allocate nothing from the free store,
+// in every way of drawing the background: the calls of operator new on the drawing
+// thread over frames 2 to 50, a 60th of a second apart, multisampled like the screen.
+TEST_F(HeartSceneTest, FramesAfterTheFirstAllocateNothing) {
+    struct Way {
+        const char* name;
+        BackgroundMode mode;
+    };
+    const Way ways[] = {{"per-pixel", BackgroundMode::kPerPixel},
+                        {"ball-by-ball", BackgroundMode::kBallByBall},
+                        {"none", BackgroundMode::kNone}};
+    OffscreenTarget target(320, 180, 4);
+    ASSERT_TRUE(target.isComplete());
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        scene_->setBackgroundMode(way.mode);
+        scene_->reshape(320, 180);
+        scene_->draw(1.0f / 60.0f);  // frame 1
+        long allocations = 0;
+        {
+            AllocationCounter counter;
+            for (int frame = 2; frame <= 50; ++frame) scene_->draw(static_cast<float>(frame) / 60.0f);
+            allocations = counter.count();
+        }
+        glFinish();
+        EXPECT_EQ(allocations, 0);
+    }
 }
 
 // Passes every capability on to the driver but face culling, and counts the requests
@@ -308,13 +338,13 @@ std::vector<std::vector<GLuint>> liveObjectNames() {
 }
 
 // Releasing the scene deletes every GL object that building and drawing it made, in
-// both ways of drawing the background; a new scene then draws again.
+// per-pixel and ball-by-ball alike; a new scene then draws again.
 TEST_F(HeartSceneTest, ReleaseDeletesEveryGLObjectItMade) {
     scene_.reset();
     const std::vector<std::vector<GLuint>> before = liveObjectNames();
     scene_ = std::make_unique<HeartScene>();
     scene_->init();
-    scene_->setBackgroundMode(BackgroundMode::kField);
+    scene_->setBackgroundMode(BackgroundMode::kPerPixel);
     frame(64, 48, 0.5f);
     scene_->setBackgroundMode(BackgroundMode::kBallByBall);
     frame(64, 48, 0.5f);

@@ -185,7 +185,7 @@ void buildBrokenFragmentProgram() {
     if (!glfwInit() || !createHiddenGLWindow(16, 16) || glLoaderInit() != 0) return;
     const char* vertex = "#version 110\nvoid main() { gl_Position = vec4(0.0); }\n";
     const char* fragment = "#version 110\nvoid main() { gl_FragColor = undeclared_name; }\n";
-    GLFWProgram program(GLFWShaderTexts{vertex, fragment});
+    GLFWProgram program(ShaderTexts{vertex, fragment});
     std::fprintf(stderr, "construction returned");
 }
 
