@@ -65,6 +65,20 @@ void onScroll(GLFWwindow*, double, double) {}
 
 // A monitor without the scene: cleared to black once, and again whenever the system
 // asks for its contents.
+// Asks for the video mode `monitor` already has (bit depths and refresh rate; the size
+// is the window's), for the full-screen window created next. Left to itself the window
+// library takes the highest refresh rate at the size, which switches the monitor to
+// another mode for the run: a black screen of a second or more on real monitors, at the
+// start and again at the end.
+void keepVideoMode(GLFWmonitor* monitor) {
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    if (!mode) return;
+    gWindowLibraryCalls.windowHint(GLFW_RED_BITS, mode->redBits);
+    gWindowLibraryCalls.windowHint(GLFW_GREEN_BITS, mode->greenBits);
+    gWindowLibraryCalls.windowHint(GLFW_BLUE_BITS, mode->blueBits);
+    gWindowLibraryCalls.windowHint(GLFW_REFRESH_RATE, mode->refreshRate);
+}
+
 void paintBlack(GLFWwindow* window) {
     GLFWwindow* previous = glfwGetCurrentContext();
     glfwMakeContextCurrent(window);
@@ -192,6 +206,7 @@ void GLFWApplication::openWindow(int width, int height) {
         window = platform::openPreviewWindow(args_.hostWindow);
     } else {
         GLFWmonitor* monitor = fullScreen() ? glfwGetPrimaryMonitor() : nullptr;
+        if (monitor) keepVideoMode(monitor);
         // A size of zero (no monitor to measure) would only raise a second error.
         if (width > 0 && height > 0) window = glfwCreateWindow(width, height, "Vestrelle", monitor, nullptr);
     }
@@ -240,6 +255,7 @@ void GLFWApplication::coverOtherMonitors() {
         if (monitors[i] == primaryMonitor) continue;
         const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
         if (!mode) continue;
+        keepVideoMode(monitors[i]);
         GLFWwindow* other = glfwCreateWindow(mode->width, mode->height, "Vestrelle", monitors[i], nullptr);
         // A monitor that cannot be covered does not stop the run on the others.
         if (!other) continue;

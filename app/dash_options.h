@@ -24,8 +24,8 @@ struct DashOptions {
     // usable one counts. -1 when there is none.
     int maxFps = -1;
     // "--monitors all": the scene on every monitor; "--monitors primary": on the
-    // primary only. The last usable one counts; false when there is none.
-    bool sceneOnEveryMonitor = false;
+    // primary only. The last usable one counts; true when there is none.
+    bool sceneOnEveryMonitor = true;
     // One line each for standard error: unknown options and unusable values.
     std::vector<std::string> messages;
     // The words that are not options, blank-separated in their order, for

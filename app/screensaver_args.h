@@ -29,7 +29,7 @@ struct ScreensaverArgs {
     int maxFps = -1;
     // Full screen: the scene on every monitor instead of the primary only (the others
     // black).
-    bool sceneOnEveryMonitor = false;
+    bool sceneOnEveryMonitor = true;
     // For the benchmark and the tests: when both are above 0, one ordinary window of
     // this size instead of full screen.
     int ownWindowWidth = 0;

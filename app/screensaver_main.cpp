@@ -11,8 +11,8 @@
 int screensaverMain(const char* commandLine, void* instance, int showCommand) {
     ScreensaverArgs args = parseCommandLine(commandLine);
     // The settings dialog passes nothing but the mode: the choice of monitors is the
-    // user's setting.
-    args.sceneOnEveryMonitor = platform::readUserSetting("Monitors") == "all";
+    // user's setting (every monitor unless it says "primary").
+    args.sceneOnEveryMonitor = platform::readUserSetting("Monitors") != "primary";
     return runScreensaver(args, instance, showCommand);
 }
 

@@ -127,11 +127,12 @@ TEST(ApplyDashOptions, CarriesTheRunOptions) {
         bool sceneOnEveryMonitor;
     };
     const CarryCase cases[] = {
-        {{}, false, -1, false},
-        {{"--fps"}, true, -1, false},
-        {{"--max-fps", "12", "/s"}, false, 12, false},
-        {{"--monitors", "all", "--fps"}, true, -1, true},
+        {{}, false, -1, true},
+        {{"--fps"}, true, -1, true},
+        {{"--max-fps", "12", "/s"}, false, 12, true},
+        {{"--monitors", "primary", "--fps"}, true, -1, false},
         {{"--monitors=all", "--monitors", "primary"}, false, -1, false},
+        {{"--monitors=primary", "--monitors", "all"}, false, -1, true},
     };
     for (const CarryCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.words.size() << " words");
@@ -155,8 +156,8 @@ TEST(ScanDashOptions, ReadsTheMonitors) {
         {{"-monitors", "primary"}, false, 0},
         {{"--monitors=all"}, true, 0},
         {{"--monitors", "all", "--monitors", "both"}, true, 1},
-        {{"--monitors", "ALL"}, false, 1},
-        {{"--monitors"}, false, 1},
+        {{"--monitors", "primary", "--monitors", "ALL"}, false, 1},
+        {{"--monitors"}, true, 1},
     };
     for (const MonitorsCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.words.size() << " words, last " << c.words.back());

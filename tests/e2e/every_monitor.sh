@@ -1,67 +1,15 @@
 # Full screen on a desk of two monitors of different sizes (an X server of its own with
-# two outputs, the root painted white): "/s" shows the scene on the primary and black
-# on the other monitor, no white pixel anywhere; a key or a click on either window ends
-# the run with 0 and leaves no window. With the monitors setting at "all" ("--monitors
-# all" on Linux, the "Monitors" value of the program's registry key on Windows) the
-# scene shows on both. Layouts: the second monitor right of, below and left of the
-# primary.
+# two outputs, the root painted white): "/s" shows the scene on both monitors, no white
+# pixel anywhere; a key or a click on either window ends the run with 0 and leaves no
+# window. With the monitors setting at "primary" ("--monitors primary" on Linux, the
+# "Monitors" value of the program's registry key on Windows) the scene shows on the
+# primary and the other monitor is black. Each setting in each layout: the second
+# monitor right of, below and left of the primary.
 source "$(dirname "$0")/lib.sh"
-for tool in Xorg xrandr xsetroot; do
-    command -v $tool >/dev/null || { echo "no $tool (tools/setup.sh installs it)"; exit 77; }
-done
+need_tools Xorg xrandr xsetroot
 
-# A display number of our own in the 130s.
-number=
-for n in $(seq 131 139); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { number=$n; break; }
-done
-[ -n "$number" ] || { echo "no free display number in the 130s"; exit 77; }
-cat >"$work/xorg.conf" <<'CONF'
-Section "Device"
-    Identifier "dummy"
-    Driver "dummy"
-    VideoRam 256000
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "dummy"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Virtual 3840 1200
-    EndSubSection
-EndSection
-CONF
-Xorg ":$number" -noreset -nolisten tcp -config "$work/xorg.conf" -logfile "$work/xorg.log" >/dev/null 2>&1 &
-server=$!
-outer_display=$DISPLAY
-export DISPLAY=:$number
-for ((i = 0; i < 100; i++)); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { kill $server; fail "Xorg did not start: $(tail -n 5 "$work/xorg.log")"; finish; }
+start_two_monitor_server
 
-# Windows programs: the prefix's server and desktop take the monitors of the display as
-# they are when they start; start them afresh for each layout, and again on the outer
-# display at the end.
-wine_restart() {
-    "$here/tools/wine_env.sh" wineserver -k 2>/dev/null
-    "$here/tools/wine_env.sh" wineserver -w 2>/dev/null
-    "$here/tools/wine_env.sh" wineserver -p 2>/dev/null
-    "$here/tools/wine_env.sh" wine cmd /c exit >/dev/null 2>&1
-}
-stop_server() {
-    if [ "$os" = win32 ]; then
-        "$here/tools/wine_env.sh" wineserver -k 2>/dev/null
-        "$here/tools/wine_env.sh" wineserver -w 2>/dev/null
-        DISPLAY=$outer_display wine_restart
-    fi
-    kill "$server" 2>/dev/null; wait "$server" 2>/dev/null
-}
-
-# The primary is 1024 x 768, the other monitor 800 x 600.
-xrandr --newmode p1024 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
-xrandr --newmode p800 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
-xrandr --addmode DUMMY0 p1024
-xrandr --addmode DUMMY1 p800
 
 # Counts the pixels of the W x H rectangle at (X, Y) of FILE that are pure white.
 count_white() {
@@ -77,17 +25,18 @@ scene_pixels() {
     count_pixels "$small" 0 0 $(($4 / 10)) $(($5 / 10)) red
 }
 
-# Sets the monitors setting to VALUE (primary or all) for the runs after it.
+# Sets the monitors setting to VALUE (primary, or all: the default, set by leaving the
+# setting out) for the runs after it.
 set_monitors() {
     monitors_args=()
     if [ "$os" = win32 ]; then
-        if [ "$1" = all ]; then
-            "$here/tools/wine_env.sh" wine reg add 'HKCU\Software\Vestrelle' /v Monitors /d all /f >/dev/null 2>&1
+        if [ "$1" = primary ]; then
+            "$here/tools/wine_env.sh" wine reg add 'HKCU\Software\Vestrelle' /v Monitors /d primary /f >/dev/null 2>&1
         else
             "$here/tools/wine_env.sh" wine reg delete 'HKCU\Software\Vestrelle' /f >/dev/null 2>&1
         fi
-    elif [ "$1" = all ]; then
-        monitors_args=(--monitors all)
+    elif [ "$1" = primary ]; then
+        monitors_args=(--monitors primary)
     fi
 }
 
@@ -145,9 +94,10 @@ run_layout() {
     [ "$left" = 0 ] && pass "$what: no window left" || fail "$what: $left windows left"
 }
 
-run_layout right-of primary key
-run_layout below primary click
-run_layout left-of all key
-set_monitors primary
-stop_server
+for layout in right-of below left-of; do
+    run_layout $layout all key
+    run_layout $layout primary click
+done
+set_monitors all
+stop_two_monitor_server
 finish

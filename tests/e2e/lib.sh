@@ -163,3 +163,74 @@ count_pixels() {
         kind == "host" && $1 < 40 && $2 > 215 && $3 < 40 {n++}
         END {print n + 0}'
 }
+
+# Skips the check (exit 77) unless every TOOL is on the search path.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "no $tool (tools/setup.sh installs it)"; exit 77; }
+    done
+}
+
+# Starts an X server of the check's own with two monitors side by side (Xorg's dummy
+# driver, a display number in the 130s) and points DISPLAY at it: DUMMY0 is the primary
+# at 1024 x 768 (mode p1024, 60 Hz), DUMMY1 800 x 600 (p800) right of it. The primary
+# also offers p1024_75, a faster mode at the same size. Sets $server and $outer_display.
+start_two_monitor_server() {
+    local n number=
+    for n in $(seq 131 139); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { number=$n; break; }
+    done
+    [ -n "$number" ] || { echo "no free display number in the 130s"; exit 77; }
+    cat >"$work/xorg.conf" <<'CONF'
+Section "Device"
+    Identifier "dummy"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "dummy"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 3840 1200
+    EndSubSection
+EndSection
+CONF
+    Xorg ":$number" -noreset -nolisten tcp -config "$work/xorg.conf" -logfile "$work/xorg.log" >/dev/null 2>&1 &
+    server=$!
+    outer_display=$DISPLAY
+    export DISPLAY=:$number
+    local i
+    for ((i = 0; i < 100; i++)); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || { kill $server; fail "Xorg did not start: $(tail -n 5 "$work/xorg.log")"; finish; }
+    xrandr --newmode p1024 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync
+    xrandr --newmode p1024_75 78.75 1024 1040 1136 1312 768 769 772 800 +hsync +vsync
+    xrandr --newmode p800 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync
+    xrandr --addmode DUMMY0 p1024
+    xrandr --addmode DUMMY0 p1024_75
+    xrandr --addmode DUMMY1 p800
+    xrandr --output DUMMY0 --mode p1024 --primary --pos 0x0 --output DUMMY1 --mode p800 --right-of DUMMY0
+    [ "$os" = win32 ] && wine_restart
+}
+
+# Windows programs: the prefix's server and desktop take the monitors of the display as
+# they are when they start; restart them after the monitors change.
+wine_restart() {
+    "$here/tools/wine_env.sh" wineserver -k 2>/dev/null
+    "$here/tools/wine_env.sh" wineserver -w 2>/dev/null
+    "$here/tools/wine_env.sh" wineserver -p 2>/dev/null
+    "$here/tools/wine_env.sh" wine cmd /c exit >/dev/null 2>&1
+}
+
+# Ends the server of start_two_monitor_server (and Wine's server with it, started
+# again on the outer display).
+stop_two_monitor_server() {
+    if [ "$os" = win32 ]; then
+        "$here/tools/wine_env.sh" wineserver -k 2>/dev/null
+        "$here/tools/wine_env.sh" wineserver -w 2>/dev/null
+        DISPLAY=$outer_display wine_restart
+    fi
+    kill "$server" 2>/dev/null; wait "$server" 2>/dev/null
+}
