@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -63,8 +64,6 @@ void onMouseButton(GLFWwindow* window, int, int action, int) {
 void onCursorPos(GLFWwindow*, double, double) {}
 void onScroll(GLFWwindow*, double, double) {}
 
-// A monitor without the scene: cleared to black once, and again whenever the system
-// asks for its contents.
 // Asks for the video mode `monitor` already has (bit depths and refresh rate; the size
 // is the window's), for the full-screen window created next. Left to itself the window
 // library takes the highest refresh rate at the size, which switches the monitor to
@@ -79,6 +78,8 @@ void keepVideoMode(GLFWmonitor* monitor) {
     gWindowLibraryCalls.windowHint(GLFW_REFRESH_RATE, mode->refreshRate);
 }
 
+// A monitor without the scene: cleared to black once, and again whenever the system
+// asks for its contents.
 void paintBlack(GLFWwindow* window) {
     GLFWwindow* previous = glfwGetCurrentContext();
     glfwMakeContextCurrent(window);
@@ -166,7 +167,10 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments) : args_(arguments) {
     loadEntryPoints();
     setFixedGLState();
     setSceneSwapInterval();
-    coverOtherMonitors();
+    if (fullScreen()) {
+        primary().monitor = glfwGetPrimaryMonitor();
+        coverOtherMonitors();
+    }
 }
 
 GLFWApplication::~GLFWApplication() {
@@ -244,44 +248,113 @@ void GLFWApplication::loadEntryPoints() {
     if constexpr (buildswitch::kShowGLInfo) showGLInfo(&context);
 }
 
-// A full-screen window on each monitor other than the primary, at that monitor's own
-// mode (so no mode changes), placed over it by the window library.
+// A full-screen window on each monitor other than the primary.
 void GLFWApplication::coverOtherMonitors() {
-    if (!fullScreen()) return;
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);
-    GLFWmonitor* primaryMonitor = glfwGetPrimaryMonitor();
-    for (int i = 0; i < count; ++i) {
-        if (monitors[i] == primaryMonitor) continue;
-        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
-        if (!mode) continue;
-        keepVideoMode(monitors[i]);
-        GLFWwindow* other = glfwCreateWindow(mode->width, mode->height, "Vestrelle", monitors[i], nullptr);
-        // A monitor that cannot be covered does not stop the run on the others.
-        if (!other) continue;
-        addSurface(other, mode->width, mode->height);
-        platform::allowDisplayPowerOff(other);
-        glfwMakeContextCurrent(other);
-        if (args_.sceneOnEveryMonitor) {
-            setFixedGLState();
-            // The primary window waits for the vertical blank; waiting again for each
-            // other window would divide the frame rate by the number of monitors.
-            glfwSwapInterval(0);
+    for (int i = 0; i < count; ++i)
+        if (monitors[i] != primary().monitor) coverMonitor(monitors[i]);
+    arrangeSurfaces();
+}
+
+// A full-screen window over `monitor` at its own mode (so no mode changes), placed over
+// it by the window library, in the render window's fixed state. A monitor that cannot
+// be covered does not stop the run on the others.
+void GLFWApplication::coverMonitor(GLFWmonitor* monitor) {
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    if (!mode) return;
+    keepVideoMode(monitor);
+    GLFWwindow* window = glfwCreateWindow(mode->width, mode->height, "Vestrelle", monitor, nullptr);
+    if (!window) return;
+    Surface& surface = addSurface(window, mode->width, mode->height);
+    surface.monitor = monitor;
+    platform::allowDisplayPowerOff(window);
+    glfwMakeContextCurrent(window);
+    setFixedGLState();
+}
+
+// Gives each surface its part: the first (the primary monitor's) shows the scene and
+// waits for the vertical blank; the others show the scene too or stay black, as the
+// arguments say, and never wait (waiting again for each window would divide the frame
+// rate by the number of monitors). Scenes are built here only once setupScene has run.
+void GLFWApplication::arrangeSurfaces() {
+    for (std::size_t i = 0; i < surfaces_.size(); ++i) {
+        Surface& surface = *surfaces_[i];
+        const bool showsScene = i == 0 || args_.sceneOnEveryMonitor;
+        glfwMakeContextCurrent(surface.window);
+        if (i == 0)
+            setSceneSwapInterval();
+        else
+            gWindowLibraryCalls.swapInterval(0);
+        if (showsScene) {
+            glfwSetWindowRefreshCallback(surface.window, nullptr);
+            if (scenesBuilt_ && !surface.scene) buildScene(surface);
         } else {
-            glfwSetWindowRefreshCallback(other, paintBlack);
-            paintBlack(other);
+            surface.scene.reset();
+            glfwSetWindowRefreshCallback(surface.window, paintBlack);
+            paintBlack(surface.window);
         }
     }
     glfwMakeContextCurrent(window());
+}
+
+// Full screen: the surfaces follow the monitors as they come and go, which the window
+// library reads while it handles events (a monitor that goes away leaves its window
+// to wander off as an ordinary window). A monitor that went away takes its surface
+// with it, a new one gets a surface, and the primary monitor's surface comes first.
+// With no monitor left there is nothing to cover until one comes back.
+void GLFWApplication::followMonitors() {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    if (count == 0) return;
+    GLFWmonitor** end = monitors + count;
+    bool changed = false;
+    for (std::size_t i = surfaces_.size(); i-- > 0;) {
+        if (std::find(monitors, end, surfaces_[i]->monitor) != end) continue;
+        surfaces_.erase(surfaces_.begin() + static_cast<std::ptrdiff_t>(i));
+        changed = true;
+    }
+    for (GLFWmonitor** monitor = monitors; monitor != end; ++monitor) {
+        const bool covered = std::any_of(surfaces_.begin(), surfaces_.end(),
+                                         [&](const std::unique_ptr<Surface>& s) { return s->monitor == *monitor; });
+        if (covered) continue;
+        coverMonitor(*monitor);
+        changed = true;
+    }
+    if (surfaces_.empty()) return;
+    auto first = std::find_if(surfaces_.begin(), surfaces_.end(), [](const std::unique_ptr<Surface>& s) {
+        return s->monitor == glfwGetPrimaryMonitor();
+    });
+    if (first != surfaces_.end() && first != surfaces_.begin()) {
+        std::rotate(surfaces_.begin(), first, first + 1);
+        changed = true;
+    }
+    if (!changed) return;
+    // Monitors move when others come and go; a full-screen window stays where it was
+    // unless placed again.
+    for (const std::unique_ptr<Surface>& surface : surfaces_) {
+        if (const GLFWvidmode* mode = glfwGetVideoMode(surface->monitor))
+            glfwSetWindowMonitor(surface->window, surface->monitor, 0, 0, mode->width, mode->height,
+                                 mode->refreshRate);
+    }
+    arrangeSurfaces();
+    // The window that had the keyboard may be gone: input goes to the primary's.
+    glfwFocusWindow(window());
+}
+
+void GLFWApplication::buildScene(Surface& surface) {
+    surface.scene = std::make_unique<HeartScene>();
+    surface.scene->init();
+    surface.reshapeDue = true;
 }
 
 void GLFWApplication::setupScene() {
     for (const std::unique_ptr<Surface>& surface : surfaces_) {
         if (surface.get() != &primary() && !args_.sceneOnEveryMonitor) continue;
         glfwMakeContextCurrent(surface->window);
-        surface->scene = std::make_unique<HeartScene>();
-        surface->scene->init();
+        buildScene(*surface);
     }
+    scenesBuilt_ = true;
     glfwMakeContextCurrent(window());
 }
 
@@ -341,6 +414,7 @@ bool GLFWApplication::drawFrame(double now) {
 
 bool GLFWApplication::step() {
     const double start = glfwGetTime();
+    if (fullScreen()) followMonitors();
     if (drawsInHostWindow(args_.mode)) {
         followHost();
         if (!host_.present || !host_.enabled) return false;

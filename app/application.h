@@ -9,6 +9,7 @@
 #include "app/screensaver_args.h"
 #include "platform/host_window.h"
 
+struct GLFWmonitor;
 struct GLFWwindow;
 class GLFWApplication;
 class HeartScene;
@@ -36,14 +37,16 @@ struct Surface {
     std::unique_ptr<HeartScene> scene;
     int width;
     int height;
+    // Full screen: the monitor the window covers.
+    GLFWmonitor* monitor = nullptr;
     bool iconified = false;
     bool reshapeDue = true;  // the scene has not been told the size yet
 };
 
-// The render windows and the main loop: one application per process. Full screen, the
-// primary monitor shows the scene and every other monitor a window of its own, black or
-// (as the arguments choose) with a scene of its own; in a host window, one window in
-// the host; otherwise one window of its own.
+// The render windows and the main loop: one application per process. Full screen, every
+// monitor has a window of its own, as the monitors come and go: the primary's shows the
+// scene, the others a scene of their own or black, as the arguments choose; in a host
+// window, one window in the host; otherwise one window of its own.
 class GLFWApplication {
 public:
     // Starts the window library, applies the size rule, opens (or, in a host window,
@@ -100,6 +103,10 @@ private:
     void startWindowLibrary();
     void openWindow(int width, int height);
     void coverOtherMonitors();
+    void coverMonitor(GLFWmonitor* monitor);
+    void arrangeSurfaces();
+    void followMonitors();
+    void buildScene(Surface& surface);
     Surface& addSurface(GLFWwindow* window, int width, int height);
     void loadEntryPoints();
     void followHost();
@@ -111,6 +118,7 @@ private:
     // In a host window: what this turn's one look at the host said.
     platform::HostState host_;
     bool inputEnded_ = false;
+    bool scenesBuilt_ = false;
     double startTime_ = 0.0;
     double deadline_ = 0.0;
     FpsMeter fpsMeter_;  // the "--fps" report

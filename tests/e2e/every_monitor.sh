@@ -46,6 +46,7 @@ run_layout() {
     local layout=$1 setting=$2 ending=$3 both=no px py sx sy
     [ "$setting" = all ] && both=yes
     xrandr --output DUMMY0 --mode p1024 --primary --pos 0x0 --output DUMMY1 --mode p800 --$layout DUMMY0
+    probe_outputs
     case $layout in
         right-of) px=0; py=0; sx=1024; sy=0 ;;
         left-of) px=800; py=0; sx=0; sy=0 ;;

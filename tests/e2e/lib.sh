@@ -212,7 +212,15 @@ CONF
     xrandr --addmode DUMMY0 p1024_75
     xrandr --addmode DUMMY1 p800
     xrandr --output DUMMY0 --mode p1024 --primary --pos 0x0 --output DUMMY1 --mode p800 --right-of DUMMY0
+    probe_outputs
     [ "$os" = win32 ] && wine_restart
+}
+
+# The dummy driver's outputs read as connected while they have a mode, but the server
+# looks again only when a client asks it to probe them (as it would on a real plug):
+# call after changing the outputs.
+probe_outputs() {
+    xrandr >/dev/null
 }
 
 # Windows programs: the prefix's server and desktop take the monitors of the display as
