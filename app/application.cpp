@@ -218,7 +218,10 @@ void GLFWApplication::openWindow(int width, int height) {
 
     addSurface(window, width, height);
     glfwMakeContextCurrent(window);
-    if (fullScreen()) platform::allowDisplayPowerOff(window);
+    if (fullScreen()) {
+        platform::allowDisplayPowerOff(window);
+        platform::followVisibility(window);
+    }
 }
 
 // Every window of the run ends it on a key or button, follows its size and shows the
@@ -269,6 +272,7 @@ void GLFWApplication::coverMonitor(GLFWmonitor* monitor) {
     Surface& surface = addSurface(window, mode->width, mode->height);
     surface.monitor = monitor;
     platform::allowDisplayPowerOff(window);
+    platform::followVisibility(window);
     glfwMakeContextCurrent(window);
     setFixedGLState();
 }
@@ -390,37 +394,43 @@ void GLFWApplication::followHost() {
 }
 
 bool GLFWApplication::drawFrame(double now) {
-    Surface& first = primary();
-    if (!first.canShowFrame()) return false;
     const float t = static_cast<float>(now);
-    first.drawFrame(t);
-    glfwSwapBuffers(first.window);
-    ++framesDrawn;
-    std::string fpsLine;
-    if (args_.showFps && fpsMeter_.frameShown(glfwGetTime(), &fpsLine))
-        std::fprintf(stderr, "vestrelle: %s\n", fpsLine.c_str());
-    bool switched = false;
-    for (std::size_t i = 1; i < surfaces_.size(); ++i) {
-        Surface& other = *surfaces_[i];
-        if (!other.scene || !other.canShowFrame()) continue;
-        glfwMakeContextCurrent(other.window);
-        switched = true;
-        other.drawFrame(t);
-        glfwSwapBuffers(other.window);
+    bool drawn = false;
+    for (const std::unique_ptr<Surface>& surface : surfaces_) {
+        const bool isPrimary = surface.get() == &primary();
+        if (!surface->scene && !isPrimary) continue;  // black
+        if (!surface->canShowFrame()) continue;
+        if (!isPrimary) glfwMakeContextCurrent(surface->window);
+        surface->drawFrame(t);
+        glfwSwapBuffers(surface->window);
+        drawn = true;
+        if (!isPrimary) continue;
+        ++framesDrawn;
+        std::string fpsLine;
+        if (args_.showFps && fpsMeter_.frameShown(glfwGetTime(), &fpsLine))
+            std::fprintf(stderr, "vestrelle: %s\n", fpsLine.c_str());
     }
-    if (switched) glfwMakeContextCurrent(first.window);
-    return true;
+    if (surfaces_.size() > 1) glfwMakeContextCurrent(window());
+    return drawn;
 }
 
 bool GLFWApplication::step() {
     const double start = glfwGetTime();
-    if (fullScreen()) followMonitors();
+    if (fullScreen()) {
+        followMonitors();
+        for (const std::unique_ptr<Surface>& surface : surfaces_)
+            surface->visible = platform::canBeSeen(surface->window);
+    }
     if (drawsInHostWindow(args_.mode)) {
         followHost();
         if (!host_.present || !host_.enabled) return false;
     }
     if (!drawFrame(start)) {
-        glfwWaitEventsTimeout(kHiddenWaitSeconds);
+        // Full screen, the visibility notices come on a connection the wait does not
+        // watch: look again within a frame interval, so drawing resumes on time.
+        const int cap = maxFps();
+        const double interval = 1.0 / (cap > 0 ? cap : kFullScreenMaxFps);
+        glfwWaitEventsTimeout(fullScreen() ? std::min(interval, kHiddenWaitSeconds) : kHiddenWaitSeconds);
         // Drawing starts afresh from the restore, not from a backlog of deadlines.
         deadline_ = glfwGetTime();
         return !shouldEnd();

@@ -26,8 +26,9 @@ struct Surface {
 
     // The surface is `newWidth` x `newHeight` pixels from the next frame on.
     void resize(int newWidth, int newHeight);
-    // Whether a frame drawn now could be seen: not 0 x 0, not iconified.
-    bool canShowFrame() const { return width > 0 && height > 0 && !iconified; }
+    // Whether a frame drawn now could be seen: not 0 x 0, not iconified, not covered
+    // or unmapped, the display on.
+    bool canShowFrame() const { return width > 0 && height > 0 && !iconified && visible; }
     // Draws the scene for time `t` (seconds) and presents it. The context must be
     // current; the scene is told a new size first.
     void drawFrame(float t);
@@ -40,6 +41,7 @@ struct Surface {
     // Full screen: the monitor the window covers.
     GLFWmonitor* monitor = nullptr;
     bool iconified = false;
+    bool visible = true;
     bool reshapeDue = true;  // the scene has not been told the size yet
 };
 

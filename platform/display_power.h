@@ -11,4 +11,13 @@ namespace platform {
 // swallowed. May be called for several windows. Nothing to do on Linux.
 void allowDisplayPowerOff(GLFWwindow* window);
 
+// Starts following whether frames drawn into `window` can be seen: on X, whether the
+// window is mapped and not fully covered (the server's visibility notices); on Windows,
+// whether the console display is on (the display-state power notice). For the
+// window's whole life.
+void followVisibility(GLFWwindow* window);
+// Whether a frame drawn into `window` now could be seen, as the notices read so far say
+// (true before the first); reads the pending ones without waiting for the server.
+bool canBeSeen(GLFWwindow* window);
+
 }  // namespace platform

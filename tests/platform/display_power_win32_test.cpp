@@ -2,6 +2,8 @@
 // keep it on and swallows the monitor-power command for full-screen windows.
 #include <windows.h>
 
+#include <cstring>
+
 #define GLFW_EXPOSE_NATIVE_WIN32
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
@@ -82,6 +84,34 @@ TEST(DisplayPower, StaysAllowedThroughIconifyAndRestore) {
     EXPECT_EQ(gMonitorPowerSeen, 1);
     platform::gDefaultWindowProc = DefWindowProcW;
 
+    glfwDestroyWindow(window);
+    glfwTerminate();
+}
+
+// The console display's state notice, as the system sends it: off means no frame can be
+// seen; on and dimmed mean they can.
+TEST(DisplayPower, FramesCanBeSeenWhileTheDisplayIsOn) {
+    GLFWwindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFullScreen(&window));
+    platform::followVisibility(window);
+    HWND handle = glfwGetWin32Window(window);
+    auto sendDisplayState = [&](DWORD state) {
+        alignas(POWERBROADCAST_SETTING) unsigned char buffer[sizeof(POWERBROADCAST_SETTING) + sizeof(DWORD)] = {};
+        auto* setting = reinterpret_cast<POWERBROADCAST_SETTING*>(buffer);
+        setting->PowerSetting = GUID_CONSOLE_DISPLAY_STATE;
+        setting->DataLength = sizeof(DWORD);
+        std::memcpy(setting->Data, &state, sizeof state);
+        return SendMessageW(handle, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, reinterpret_cast<LPARAM>(setting));
+    };
+    struct Step {
+        DWORD state;
+        bool seen;
+    };
+    const Step steps[] = {{0, false}, {2, true}, {0, false}, {1, true}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(sendDisplayState(step.state), TRUE) << "state " << step.state;
+        EXPECT_EQ(platform::canBeSeen(window), step.seen) << "state " << step.state;
+    }
     glfwDestroyWindow(window);
     glfwTerminate();
 }
