@@ -14,8 +14,10 @@ void FrameTimer::record(float startSeconds, float stopSeconds) {
     startTime_ = startSeconds;
     stopTime_ = stopSeconds;
     lastMs_ = (stopTime_ - startTime_) * 1000.0f;
-    if (lastMs_ > maxMs_) maxMs_ = lastMs_;
-    if (minMs_ > lastMs_) minMs_ = lastMs_;
+    // The first frame is both extremes: the starting values only stand for "none yet"
+    // and must not take part (a first frame of 1.5 s would leave a minimum of 1 s).
+    if (frameCount_ == 0 || lastMs_ > maxMs_) maxMs_ = lastMs_;
+    if (frameCount_ == 0 || lastMs_ < minMs_) minMs_ = lastMs_;
     totalMs_ = totalMs_ + lastMs_;
     frameCount_ = frameCount_ + 1;
     averageMs_ = totalMs_ / static_cast<float>(frameCount_);

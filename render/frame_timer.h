@@ -12,6 +12,7 @@ public:
     void record(float startSeconds, float stopSeconds);
 
     std::int32_t frameCount() const { return frameCount_; }
+    // The shortest and longest frame so far; before the first, 1000 and -1000.
     float averageMs() const { return averageMs_; }
     float minMs() const { return minMs_; }
     float maxMs() const { return maxMs_; }

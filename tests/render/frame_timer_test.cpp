@@ -24,7 +24,9 @@ TEST(FrameTimer, Statistics) {
     const Case cases[] = {
         {"one frame", {16}, 16, 16, 16, 16},
         {"two frames", {10, 20}, 20, 10, 20, 15},
-        {"all slower than a second", {1500, 2500}, 2500, 1000, 2500, 2000},
+        {"all slower than a second", {1500, 2500}, 2500, 1500, 2500, 2000},
+        {"slowest first", {2500, 1200, 1800}, 1800, 1200, 2500, 1833.333f},
+        {"all below the starting maximum's magnitude", {0.5f, 0.25f}, 0.25f, 0.25f, 0.5f, 0.375f},
         {"zero-length frame", {0, 30}, 30, 0, 30, 15},
     };
     for (const Case& c : cases) {
