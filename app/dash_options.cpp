@@ -110,6 +110,12 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
             options.messages.push_back("unknown option " + word + " ignored");
             continue;
         }
+        // A value on an option that takes none is refused, not dropped: "--fps=0"
+        // would otherwise turn the report on.
+        if (!option->takesValue && hasValue) {
+            options.messages.push_back(word + ": option --" + option->name + " takes no value; ignored");
+            continue;
+        }
         if (option->takesValue && !hasValue) {
             if (i + 1 < words.size()) {
                 value = words[++i];

@@ -54,6 +54,10 @@ TEST(ScanDashOptions, OptionsValuesAndTheRest) {
         {"a lone dash is a word", {"-", "/s"}, nullptr, Target::None, 0, false, false, "- /s", {}},
         {"empty words keep their blanks", {"/p", "", "5"}, nullptr, Target::None, 0, false, false, "/p  5", {}},
         {"words and options mixed", {"/c", "--fps", "x"}, nullptr, Target::None, 0, true, false, "/c x", {}},
+        {"a value on an option that takes none", {"--fps=0", "--root=0x5", "-window=1", "--help="}, "0x10",
+         Target::None, 0, false, false, "",
+         {"--fps=0: option --fps takes no value; ignored", "--root=0x5: option --root takes no value; ignored",
+          "-window=1: option --window takes no value; ignored", "--help=: option --help takes no value; ignored"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
