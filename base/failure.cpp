@@ -1,5 +1,6 @@
 #include "base/failure.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,9 @@ const FailureKind kFailureKinds[] = {
     {Failure::kAboutCreation, "about-creation", caption::kAbout, "Window Creation Failed!", true,
      false, true, 0},
 };
+
+static_assert(sizeof kFailureKinds / sizeof kFailureKinds[0] == static_cast<std::size_t>(Failure::kCount),
+              "every kind of failure has a row");
 
 void writeToStandardError(const FailureKind& kind, const char* detail) {
     if (detail) std::fprintf(stderr, "%s: %s\n", kind.caption, detail);

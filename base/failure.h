@@ -21,6 +21,7 @@ enum class Failure {
     kMeshLoad,               // a model or the mesh cache could not be loaded
     kAboutRegistration,      // the About window's class could not be registered
     kAboutCreation,          // the About window could not be created
+    kCount,                  // not a kind: how many there are (new kinds go above)
 };
 
 // What a kind of failure shows and what follows it.

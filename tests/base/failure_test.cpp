@@ -10,7 +10,8 @@
 
 namespace {
 
-// The kinds as the user sees them: caption, text, icon, and what follows the boxes.
+// The kinds as the user sees them: caption, text, icon, and what follows the boxes. The
+// loop goes over every kind the enumeration has, so a kind without its row here fails.
 TEST(FailureTest, EveryKindHasItsRow) {
     struct Case {
         Failure failure;
@@ -29,18 +30,23 @@ TEST(FailureTest, EveryKindHasItsRow) {
         {Failure::kAboutCreation, "Error!", "Window Creation Failed!", true, false, true},
     };
     std::set<std::string> names;
-    for (const Case& c : cases) {
-        const FailureKind& kind = failureKind(c.failure);
+    for (int k = 0; k < static_cast<int>(Failure::kCount); ++k) {
+        const Failure failure = static_cast<Failure>(k);
+        const Case* row = nullptr;
+        for (const Case& c : cases)
+            if (c.failure == failure) row = &c;
+        ASSERT_NE(row, nullptr) << "kind " << k << " has no row in this test";
+        const FailureKind& kind = failureKind(failure);
         SCOPED_TRACE(kind.name);
-        EXPECT_EQ(kind.failure, c.failure);
-        EXPECT_STREQ(kind.caption, c.caption);
-        if (c.text)
-            EXPECT_STREQ(kind.text, c.text);
+        EXPECT_EQ(kind.failure, failure);
+        EXPECT_STREQ(kind.caption, row->caption);
+        if (row->text)
+            EXPECT_STREQ(kind.text, row->text);
         else
             EXPECT_EQ(kind.text, nullptr);
-        EXPECT_EQ(kind.warningIcon, c.warning);
-        EXPECT_EQ(kind.endsWindowLibrary, c.endsWindowLibrary);
-        EXPECT_EQ(kind.endsProcess, c.endsProcess);
+        EXPECT_EQ(kind.warningIcon, row->warning);
+        EXPECT_EQ(kind.endsWindowLibrary, row->endsWindowLibrary);
+        EXPECT_EQ(kind.endsProcess, row->endsProcess);
         EXPECT_EQ(kind.exitCode, 0) << "every exit of the process has code 0";
         EXPECT_TRUE(names.insert(kind.name).second) << "names are unique";
     }
