@@ -166,11 +166,11 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments) : args_(arguments) {
     openWindow(width, height);
     loadEntryPoints();
     setFixedGLState();
-    setSceneSwapInterval();
     if (fullScreen()) {
         primary().monitor = glfwGetPrimaryMonitor();
         coverOtherMonitors();
     }
+    arrangeSurfaces();
 }
 
 GLFWApplication::~GLFWApplication() {
@@ -257,7 +257,6 @@ void GLFWApplication::coverOtherMonitors() {
     GLFWmonitor** monitors = glfwGetMonitors(&count);
     for (int i = 0; i < count; ++i)
         if (monitors[i] != primary().monitor) coverMonitor(monitors[i]);
-    arrangeSurfaces();
 }
 
 // A full-screen window over `monitor` at its own mode (so no mode changes), placed over
@@ -396,11 +395,15 @@ void GLFWApplication::followHost() {
 bool GLFWApplication::drawFrame(double now) {
     const float t = static_cast<float>(now);
     bool drawn = false;
+    bool switched = false;
     for (const std::unique_ptr<Surface>& surface : surfaces_) {
         const bool isPrimary = surface.get() == &primary();
         if (!surface->scene && !isPrimary) continue;  // black
         if (!surface->canShowFrame()) continue;
-        if (!isPrimary) glfwMakeContextCurrent(surface->window);
+        if (!isPrimary) {
+            glfwMakeContextCurrent(surface->window);
+            switched = true;
+        }
         surface->drawFrame(t);
         glfwSwapBuffers(surface->window);
         drawn = true;
@@ -410,7 +413,7 @@ bool GLFWApplication::drawFrame(double now) {
         if (args_.showFps && fpsMeter_.frameShown(glfwGetTime(), &fpsLine))
             std::fprintf(stderr, "vestrelle: %s\n", fpsLine.c_str());
     }
-    if (surfaces_.size() > 1) glfwMakeContextCurrent(window());
+    if (switched) glfwMakeContextCurrent(window());
     return drawn;
 }
 

@@ -17,14 +17,6 @@ count_white() {
         -format '%[fx:round(mean*w*h)]' info:
 }
 
-# Counts red (scene) pixels in the middle of the monitor at (X, Y), W x H, of FILE,
-# on a tenth of the picture.
-scene_pixels() {
-    local small=$work/small.png
-    convert "$1" -crop "$4x$5+$2+$3" +repage -scale 10% "$small"
-    count_pixels "$small" 0 0 $(($4 / 10)) $(($5 / 10)) red
-}
-
 # Sets the monitors setting to VALUE (primary, or all: the default, set by leaving the
 # setting out) for the runs after it.
 set_monitors() {
@@ -63,8 +55,8 @@ run_layout() {
     for ((i = 0; i < 40; i++)); do
         sleep 0.5
         screenshot "$shot"
-        first=$(scene_pixels "$shot" $px $py 1024 768)
-        second=$(scene_pixels "$shot" $sx $sy 800 600)
+        first=$(monitor_pixels "$shot" $px $py 1024 768 red)
+        second=$(monitor_pixels "$shot" $sx $sy 800 600 red)
         [ "$first" -gt 600 ] || continue
         [ "$both" = no ] || [ "$second" -gt 400 ] || continue
         break
@@ -78,8 +70,7 @@ run_layout() {
             fail "$what: second monitor has $second/4800 red"
     else
         local dark
-        convert "$shot" -crop "800x600+$sx+$sy" +repage -scale 10% "$work/small.png"
-        dark=$(count_pixels "$work/small.png" 0 0 80 60 dark)
+        dark=$(monitor_pixels "$shot" $sx $sy 800 600 dark)
         [ "$dark" = 4800 ] && pass "$what: the second monitor is black" ||
             fail "$what: second monitor has $dark/4800 dark"
     fi

@@ -164,6 +164,14 @@ count_pixels() {
         END {print n + 0}'
 }
 
+# Counts the pixels of KIND (as count_pixels reads them) on a tenth of the W x H
+# rectangle at (X, Y) of FILE: monitor_pixels FILE X Y W H KIND.
+monitor_pixels() {
+    local small=$work/small.png
+    convert "$1" -crop "$4x$5+$2+$3" +repage -scale 10% "$small"
+    count_pixels "$small" 0 0 $(($4 / 10)) $(($5 / 10)) "$6"
+}
+
 # Skips the check (exit 77) unless every TOOL is on the search path.
 need_tools() {
     local tool

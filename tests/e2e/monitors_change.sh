@@ -23,12 +23,6 @@ monitors_now() {
         if ($3 == "primary") print line; else rest = rest line "\n" } END { printf "%s", rest }'
 }
 
-# Red pixels on a tenth of the W x H rectangle at (X, Y) of FILE.
-scene_pixels() {
-    convert "$1" -crop "$2x$3+$4+$5" +repage -scale 10% "$work/small.png"
-    count_pixels "$work/small.png" 0 0 $(($2 / 10)) $(($3 / 10)) red
-}
-
 # expect_covered WHAT SETTING: every monitor covered within 3 seconds, as SETTING says.
 expect_covered() {
     local what=$1 setting=$2 shot=$work/shot.png i ok lines
@@ -39,12 +33,11 @@ expect_covered() {
         lines=$(monitors_now)
         local first=yes name w h x y red dark
         while read -r name w h x y; do
-            red=$(scene_pixels "$shot" "$w" "$h" "$x" "$y")
+            red=$(monitor_pixels "$shot" "$x" "$y" "$w" "$h" red)
             if [ $first = yes ] || [ "$setting" = all ]; then
                 [ "$red" -gt 300 ] || ok=no
             else
-                convert "$shot" -crop "${w}x$h+$x+$y" +repage -scale 10% "$work/small.png"
-                dark=$(count_pixels "$work/small.png" 0 0 $((w / 10)) $((h / 10)) dark)
+                dark=$(monitor_pixels "$shot" "$x" "$y" "$w" "$h" dark)
                 [ "$dark" = $((w / 10 * h / 10)) ] || ok=no
             fi
             first=no
