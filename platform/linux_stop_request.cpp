@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <initializer_list>
+#include <thread>
 
 #include "platform/stop_request.h"
 
@@ -10,25 +14,56 @@ namespace {
 
 volatile sig_atomic_t gDeferred = 0;
 volatile sig_atomic_t gStopRequested = 0;
+std::atomic<void (*)()> gWake{nullptr};
+// The handler writes a byte here for each deferred signal; the watcher reads it and
+// wakes the loop from outside the handler, where anything may be called.
+int gWakePipe[2] = {-1, -1};
 
 void onStopSignal(int) {
     if (!gDeferred) _exit(0);
     gStopRequested = 1;
+    const int saved = errno;
+    const char byte = 1;
+    if (write(gWakePipe[1], &byte, 1) < 0) {
+        // The pipe is full: wakes are already on their way.
+    }
+    errno = saved;
+}
+
+void watchWakePipe() {
+    // The signals go to the other threads: this one only passes the wake on.
+    sigset_t signals;
+    sigfillset(&signals);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    for (;;) {
+        char byte = 0;
+        const ssize_t got = read(gWakePipe[0], &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return;
+        if (void (*wake)() = gWake.load()) wake();
+    }
 }
 
 }  // namespace
 
 void catchStopSignals() {
+    if (gWakePipe[0] < 0) {
+        if (pipe2(gWakePipe, O_CLOEXEC) != 0) gWakePipe[0] = gWakePipe[1] = -1;
+        if (gWakePipe[1] >= 0) {
+            fcntl(gWakePipe[1], F_SETFL, O_NONBLOCK);
+            std::thread(watchWakePipe).detach();
+        }
+    }
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    // Interrupted reads of the X connection start again; the loop looks at the request
-    // once a frame.
+    // Interrupted reads of the X connection start again; the wake ends the wait.
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-void deferStopSignals() {
+void deferStopSignals(void (*wake)()) {
+    gWake = wake;
     gDeferred = 1;
 }
 

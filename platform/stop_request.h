@@ -10,8 +10,10 @@ namespace platform {
 void catchStopSignals();
 
 // From now on those signals no longer end the process: they set the request that
-// isStopRequested reports, so the main loop can end and release what it holds.
-void deferStopSignals();
+// isStopRequested reports, so the main loop can end and release what it holds, and
+// call `wake` (when not null) from a thread of their own, outside the signal handler,
+// to end whatever wait the loop is in.
+void deferStopSignals(void (*wake)());
 
 // Whether one of those signals arrived since deferStopSignals.
 bool isStopRequested();

@@ -9,10 +9,13 @@ namespace {
 
 volatile std::sig_atomic_t gDeferred = 0;
 volatile std::sig_atomic_t gStopRequested = 0;
+void (*volatile gWake)() = nullptr;
 
 void onStopSignal(int signal) {
     if (!gDeferred) std::_Exit(0);
     gStopRequested = 1;
+    // Console events run this on a thread of their own, where posting a wake is safe.
+    if (void (*wake)() = gWake) wake();
     // The runtime resets the handler before calling it: catch the next one too.
     std::signal(signal, onStopSignal);
 }
@@ -23,7 +26,8 @@ void catchStopSignals() {
     for (int signal : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal, onStopSignal);
 }
 
-void deferStopSignals() {
+void deferStopSignals(void (*wake)()) {
+    gWake = wake;
     gDeferred = 1;
 }
 
