@@ -22,9 +22,14 @@
 
 namespace {
 
+// A window id as the options take it back: hexadecimal after "0x".
+std::string windowIdText(std::uintptr_t id) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(id));
+    return text;
+}
+
 // The frame-rate caps when the arguments set none.
-constexpr int kFullScreenMaxFps = 60;
-constexpr int kPreviewMaxFps = 30;
 
 // While nothing can be drawn the loop waits for events at most this long between its
 // checks of the host window and the run's time.
@@ -145,7 +150,9 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments) : args_(arguments) {
     // The size rule.
     int width = 0, height = 0;
     if (drawsInHostWindow(args_.mode)) {
-        platform::hostClientSize(args_.hostWindow, &width, &height);
+        // A host asks for a run in its window: without the window there is none.
+        if (!platform::hostClientSize(args_.hostWindow, &width, &height))
+            platform::exitProcess(refuseRun("no window " + windowIdText(args_.hostWindow) + " to draw in"));
     } else if (args_.mode == ScreensaverMode::Windowed) {
         width = 800;
         height = 600;
@@ -181,11 +188,6 @@ GLFWApplication::~GLFWApplication() {
 bool GLFWApplication::fullScreen() const {
     return buildswitch::kFullScreen && isFullScreenRun(args_.mode) &&
            !(args_.ownWindowWidth > 0 && args_.ownWindowHeight > 0);
-}
-
-int GLFWApplication::maxFps() const {
-    if (args_.maxFps >= 0) return args_.maxFps;
-    return args_.mode == ScreensaverMode::Preview ? kPreviewMaxFps : kFullScreenMaxFps;
 }
 
 // Only the full-screen run ends on input: in a host window the host decides, and a
@@ -368,7 +370,8 @@ void GLFWApplication::drawScene(float t) {
 void GLFWApplication::runMainLoop() {
     setupScene();
     // From the first frame on there is a scene and a window to release on the way out.
-    platform::deferStopSignals();
+    // A stop signal wakes the loop's wait, so the run ends at once at any frame rate.
+    platform::deferStopSignals([] { glfwPostEmptyEvent(); });
     runFrames();
 }
 
@@ -431,8 +434,8 @@ bool GLFWApplication::step() {
     if (!drawFrame(start)) {
         // Full screen, the visibility notices come on a connection the wait does not
         // watch: look again within a frame interval, so drawing resumes on time.
-        const int cap = maxFps();
-        const double interval = 1.0 / (cap > 0 ? cap : kFullScreenMaxFps);
+        const double capped = frameInterval(args_);
+        const double interval = capped > 0.0 ? capped : 1.0 / kFullScreenMaxFps;
         glfwWaitEventsTimeout(fullScreen() ? std::min(interval, kHiddenWaitSeconds) : kHiddenWaitSeconds);
         // Drawing starts afresh from the restore, not from a backlog of deadlines.
         deadline_ = glfwGetTime();
@@ -444,9 +447,8 @@ bool GLFWApplication::step() {
         platform::exitProcess(0);
     }
     glfwPollEvents();
-    const int cap = maxFps();
-    if (cap <= 0) return !shouldEnd();
-    const double interval = 1.0 / cap;
+    const double interval = frameInterval(args_);
+    if (interval <= 0.0) return !shouldEnd();
     // The next frame is due one interval after this one was; a frame that came late
     // moves the schedule rather than making the next ones hurry.
     if (start - deadline_ > interval) deadline_ = start;

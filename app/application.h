@@ -87,8 +87,6 @@ public:
     const std::vector<std::unique_ptr<Surface>>& surfaces() const { return surfaces_; }
     const ScreensaverArgs& args() const { return args_; }
 
-    // The frames a second the loop keeps to; 0: no cap.
-    int maxFps() const;
     // Whether a key or a button on any window ends the run.
     bool inputEndsRun() const;
     // Ends the run after this turn of the loop (input on a window, where it ends runs).

@@ -27,14 +27,14 @@ bool isOptionWord(const std::string& word) {
     return !std::isdigit(static_cast<unsigned char>(word[1]));
 }
 
-// A frame-rate cap: the whole word a number from 0 to 1000.
-bool parseMaxFps(const std::string& text, int* cap) {
-    if (text.empty() || text.size() > 4) return false;
+// A whole word of decimal digits from 0 to `most`.
+bool parseCount(const std::string& text, int most, int* count) {
+    if (text.empty() || text.size() > 9) return false;
     for (const char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     const int value = std::atoi(text.c_str());
-    if (value > 1000) return false;
-    *cap = value;
+    if (value > most) return false;
+    *count = value;
     return true;
 }
 
@@ -67,33 +67,26 @@ const char* const kDashOptionsHelp =
     "  --fps             print the frames drawn and the mean frame time on standard\n"
     "                    error once a second\n"
     "  --visual NAME     accepted and ignored\n"
-    "  --delay N         accepted and ignored\n"
+    "  --delay N         N microseconds from one frame to the next (0: no cap, at\n"
+    "                    most 1000000)\n"
     "  --max-fps N       draw at most N frames a second (0: no cap; default 60, and\n"
-    "                    30 in a preview)\n"
+    "                    30 in a preview); wins over --delay\n"
     "  --monitors WHICH  full screen, the scene on every monitor (all, the default)\n"
     "                    or on the primary monitor only (primary, the others black)\n"
     "  --help            print this text and exit\n"
     "\n"
     "Options take one or two dashes. With no option it runs full screen until a key\n"
-    "press or a mouse click; /s, /p ID and /c work as on Windows.\n";
-
-bool parseWindowId(const std::string& text, std::uintptr_t* id) {
-    const char* digits = text.c_str();
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        digits += 2;
-        base = 16;
-    }
-    if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(digits, &end, base);
-    if (*end != '\0' || value == 0 || value > 0xFFFFFFFFull) return false;
-    *id = static_cast<std::uintptr_t>(value);
-    return true;
-}
+    "press or a mouse click, or, when XSCREENSAVER_WINDOW is set, as --root does;\n"
+    "/s, /p ID and /c work as on Windows. A window id that is not one ends the run\n"
+    "with code 2.\n";
 
 DashOptions scanDashOptions(const std::vector<std::string>& words, const char* saverWindow) {
     DashOptions options;
+    if (saverWindow) {
+        options.hasSaverWindow = true;
+        options.saverWindow = saverWindow;
+        parseWindowId(options.saverWindow, &options.saverWindowId);
+    }
     bool firstRest = true;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -120,6 +113,9 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
             if (i + 1 < words.size()) {
                 value = words[++i];
                 hasValue = true;
+            } else if (option->option == Option::WindowId) {
+                options.refusal = "option " + word + " needs a window id";
+                continue;
             } else {
                 options.messages.push_back("option " + word + " needs a value; ignored");
                 continue;
@@ -128,12 +124,7 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
         switch (option->option) {
         case Option::Root:
             options.target = DashOptions::Target::Root;
-            options.windowId = 0;
-            if (saverWindow && !parseWindowId(saverWindow, &options.windowId)) {
-                options.messages.push_back(std::string("XSCREENSAVER_WINDOW=") + saverWindow +
-                                           " is not a window id; drawing into the root window");
-                options.windowId = 0;
-            }
+            options.windowId = options.saverWindowId;
             break;
         case Option::WindowId: {
             std::uintptr_t id = 0;
@@ -141,8 +132,7 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
                 options.target = DashOptions::Target::WindowId;
                 options.windowId = id;
             } else {
-                options.messages.push_back("\"" + value + "\" after " + word +
-                                           " is not a window id; ignored");
+                options.refusal = "\"" + value + "\" after " + word + " is not a window id";
             }
             break;
         }
@@ -150,9 +140,14 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
         case Option::Fps: options.showFps = true; break;
         case Option::Help: options.help = true; break;
         case Option::MaxFps:
-            if (!parseMaxFps(value, &options.maxFps))
+            if (!parseCount(value, 1000, &options.maxFps))
                 options.messages.push_back("\"" + value + "\" after " + word +
                                            " is not a number from 0 to 1000; ignored");
+            break;
+        case Option::Delay:
+            if (!parseCount(value, 1000000, &options.frameDelayMicros))
+                options.messages.push_back("\"" + value + "\" after " + word +
+                                           " is not a number from 0 to 1000000; ignored");
             break;
         case Option::Monitors:
             if (value == "all" || value == "primary")
@@ -161,7 +156,6 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
                 options.messages.push_back("\"" + value + "\" after " + word + " is not primary or all; ignored");
             break;
         case Option::Visual:
-        case Option::Delay:
         case Option::Unknown: break;
         }
     }
@@ -171,17 +165,34 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
 void applyDashOptions(const DashOptions& options, ScreensaverArgs* args) {
     args->showFps = options.showFps;
     args->maxFps = options.maxFps;
+    args->frameDelayMicros = options.frameDelayMicros;
     args->sceneOnEveryMonitor = options.sceneOnEveryMonitor;
-    switch (options.target) {
+    DashOptions::Target target = options.target;
+    std::uintptr_t windowId = options.windowId;
+    // A locker that runs its saver with no argument at all still names its window.
+    if (target == DashOptions::Target::None && args->mode == ScreensaverMode::None && options.hasSaverWindow) {
+        target = DashOptions::Target::Root;
+        windowId = options.saverWindowId;
+    }
+    // A target replaces the mode of the rest of the line, and with it a refused "/p".
+    if (target != DashOptions::Target::None) args->refusal.clear();
+    switch (target) {
     case DashOptions::Target::None: break;
     case DashOptions::Target::Root:
+        if (options.hasSaverWindow && options.saverWindowId == 0)
+            args->refusal = "XSCREENSAVER_WINDOW=" + options.saverWindow + " is not a window id";
+        args->mode = ScreensaverMode::Embedded;
+        args->hostWindow = windowId;
+        break;
     case DashOptions::Target::WindowId:
         args->mode = ScreensaverMode::Embedded;
-        args->hostWindow = options.windowId;
+        args->hostWindow = windowId;
         break;
     case DashOptions::Target::Window:
         args->mode = ScreensaverMode::Windowed;
         args->hostWindow = 0;
         break;
     }
+    // A window id that is none refuses the run whatever came after it.
+    if (!options.refusal.empty()) args->refusal = options.refusal;
 }

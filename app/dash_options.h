@@ -6,8 +6,8 @@
 #include "app/screensaver_args.h"
 
 // The options that screensaver daemons on X11 pass to the programs they run, with one or
-// two dashes: "--root", "--window-id ID", "--window", "--fps", "--help", and
-// "--visual NAME" / "--delay N", which are read and ignored; and "--max-fps N",
+// two dashes: "--root", "--window-id ID", "--window", "--fps", "--delay N", "--help",
+// and "--visual NAME", which is read and ignored; and "--max-fps N",
 // "--monitors primary|all".
 struct DashOptions {
     enum class Target {
@@ -23,11 +23,20 @@ struct DashOptions {
     // "--max-fps N": at most N frames a second, N from 0 (no cap) to 1000; the last
     // usable one counts. -1 when there is none.
     int maxFps = -1;
+    // "--delay N": N microseconds from one frame to the next, 0 (no cap) to 1000000;
+    // the last usable one counts. -1 when there is none.
+    int frameDelayMicros = -1;
     // "--monitors all": the scene on every monitor; "--monitors primary": on the
     // primary only. The last usable one counts; true when there is none.
     bool sceneOnEveryMonitor = true;
+    // XSCREENSAVER_WINDOW: whether it is set, and its id (0 when it is no window id).
+    bool hasSaverWindow = false;
+    std::uintptr_t saverWindowId = 0;
+    std::string saverWindow;
     // One line each for standard error: unknown options and unusable values.
     std::vector<std::string> messages;
+    // Why the run must not start: a value after "--window-id" that is no window id.
+    std::string refusal;
     // The words that are not options, blank-separated in their order, for
     // parseCommandLine. A word of a dash and digits is a number, not an option.
     std::string rest;
@@ -35,17 +44,15 @@ struct DashOptions {
 
 // Scans the arguments after the program name. `saverWindow` is the value of the
 // environment variable XSCREENSAVER_WINDOW, or null when it is not set; "--root" draws
-// into that window. Window ids are decimal, or hexadecimal after "0x".
+// into that window, and so does a line with no mode at all (a locker may start its
+// savers with none). Window ids are read by parseWindowId.
 DashOptions scanDashOptions(const std::vector<std::string>& words, const char* saverWindow);
 
-// Reads a window id: decimal, or hexadecimal after "0x" or "0X", the whole word, not 0
-// and at most 32 bits. False when `text` is none.
-bool parseWindowId(const std::string& text, std::uintptr_t* id);
-
-// Lets the target, --fps, --max-fps and --monitors of `options` decide over the mode
-// that the rest of the line gave: "--root" and "--window-id" draw in the host window
-// (hostWindow is then the target's id, 0 for the root window of the display),
-// "--window" in a window of its own.
+// Lets the target, --fps, --max-fps, --delay and --monitors of `options` decide over the
+// mode that the rest of the line gave: "--root" (or no mode with XSCREENSAVER_WINDOW
+// set) and "--window-id" draw in the host window (hostWindow is then the target's id,
+// 0 for the root window of the display), "--window" in a window of its own. A target
+// whose window id is none sets the refusal.
 void applyDashOptions(const DashOptions& options, ScreensaverArgs* args);
 
 // The text "--help" prints.

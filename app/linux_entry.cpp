@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
     ScreensaverArgs args = parseCommandLine(options.rest.c_str());
     applyDashOptions(options, &args);
-    if (options.target == DashOptions::Target::Root && args.hostWindow == 0)
+    if (args.mode == ScreensaverMode::Embedded && args.hostWindow == 0 && args.refusal.empty())
         args.hostWindow = platform::rootWindow();
     return runScreensaver(args, nullptr, 0);
 }

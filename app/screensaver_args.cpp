@@ -1,5 +1,7 @@
 #include "app/screensaver_args.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/single_instance.h"
@@ -12,9 +14,35 @@ bool isFullScreenRun(ScreensaverMode mode) {
     return mode == ScreensaverMode::Run || mode == ScreensaverMode::None;
 }
 
+double frameInterval(const ScreensaverArgs& args) {
+    int cap = args.mode == ScreensaverMode::Preview ? kPreviewMaxFps : kFullScreenMaxFps;
+    if (args.maxFps >= 0) {
+        cap = args.maxFps;
+    } else if (args.frameDelayMicros >= 0) {
+        return args.frameDelayMicros / 1e6;
+    }
+    return cap > 0 ? 1.0 / cap : 0.0;
+}
+
+bool parseWindowId(const std::string& text, std::uintptr_t* id) {
+    const char* digits = text.c_str();
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        digits += 2;
+        base = 16;
+    }
+    if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;
+    char* end = nullptr;
+    unsigned long long value = std::strtoull(digits, &end, base);
+    if (*end != '\0' || value == 0 || value > 0xFFFFFFFFull) return false;
+    *id = static_cast<std::uintptr_t>(value);
+    return true;
+}
+
 ScreensaverArgs parseCommandLine(const char* commandLine) {
     ScreensaverArgs args;
     if (!commandLine) return args;
+    std::string handle;  // the word the last handle was read from
     for (const char* c = commandLine; *c; ++c) {
         if (*c != '/') continue;
         switch (c[1]) {
@@ -26,14 +54,25 @@ ScreensaverArgs parseCommandLine(const char* commandLine) {
         if (args.mode == ScreensaverMode::None) continue;
         // The handle starts after the slash, the letter and one separator; never read
         // past the end of the line to get there.
-        if (c[1] == '\0' || c[2] == '\0') {
-            args.hostWindow = 0;
-            continue;
+        handle.clear();
+        if (c[1] != '\0' && c[2] != '\0') {
+            const char* word = c + 3;
+            while (*word == ' ' || *word == '\t') ++word;
+            const char* end = word;
+            while (*end && *end != ' ' && *end != '\t') ++end;
+            handle.assign(word, end);
         }
-        long value = std::strtol(c + 3, nullptr, 10);
-        args.hostWindow = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(value));
+        args.hostWindow = 0;
+        parseWindowId(handle, &args.hostWindow);
     }
+    if (args.mode == ScreensaverMode::Preview && args.hostWindow == 0)
+        args.refusal = "\"" + handle + "\" after /p is not a window id";
     return args;
+}
+
+int refuseRun(const std::string& why) {
+    std::fprintf(stderr, "vestrelle: %s\n", why.c_str());
+    return 2;
 }
 
 bool isFirstInstance() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The mode chosen by the command line.
 enum class ScreensaverMode : std::int32_t {
@@ -27,6 +28,9 @@ struct ScreensaverArgs {
     bool showFps = false;           // frame rate on standard error once a second
     // Frames a second at most, 0 for no cap; -1 for the mode's default.
     int maxFps = -1;
+    // Microseconds from one frame to the next, 0 for no cap; -1 when not given. The
+    // frame-rate cap wins when both are given.
+    int frameDelayMicros = -1;
     // Full screen: the scene on every monitor instead of the primary only (the others
     // black).
     bool sceneOnEveryMonitor = true;
@@ -36,12 +40,34 @@ struct ScreensaverArgs {
     int ownWindowHeight = 0;
     // When above 0: the run ends after this many seconds of frames.
     double seconds = 0.0;
+    // Why the run must not start (a host window that is no window id), one line
+    // naming the value; empty when it may.
+    std::string refusal;
 };
+
+// The frames a second a run keeps to unless told otherwise: in a preview, and
+// everywhere else.
+constexpr int kPreviewMaxFps = 30;
+constexpr int kFullScreenMaxFps = 60;
+
+// The seconds from one frame to the next that `args` asks for, 0 for no cap: the
+// frame-rate cap when given, else the delay when given, else the mode's default.
+double frameInterval(const ScreensaverArgs& args);
+
+// Reads a window id: decimal, or hexadecimal after "0x" or "0X", the whole word, not 0
+// and at most 32 bits. False when `text` is none.
+bool parseWindowId(const std::string& text, std::uintptr_t* id);
 
 // Scans `commandLine` (without the program name) for "/p", "/s" and "/c". Every slash
 // with one of those lower-case letters sets the mode; once a mode is set, every slash
-// reads the handle again from three characters after it (strtol rules, base 10).
+// reads the handle again from the word that starts three characters after it (blanks
+// before it skipped), as parseWindowId reads it: 0 when it is none. A preview whose
+// handle is no window id is refused.
 ScreensaverArgs parseCommandLine(const char* commandLine);
+
+// Prints `why` as the one line that refuses a run, on standard error, and returns the
+// exit code of a refused run (2).
+int refuseRun(const std::string& why);
 
 // True unless another instance holds the guard "K_OPENGL_SCREENSAVER".
 bool isFirstInstance();

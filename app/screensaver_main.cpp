@@ -19,6 +19,7 @@ int screensaverMain(const char* commandLine, void* instance, int showCommand) {
 int runScreensaver(const ScreensaverArgs& args, void* instance, int showCommand) {
     platform::restrictLibrarySearch();
     installFailureBoxes();
+    if (!args.refusal.empty()) return refuseRun(args.refusal);
     if ((args.mode == ScreensaverMode::Preview || args.mode == ScreensaverMode::None) && !isFirstInstance())
         return 0;
     if (args.mode == ScreensaverMode::Configure) {

@@ -27,25 +27,23 @@ TEST(ScanDashOptions, OptionsValuesAndTheRest) {
         {"daemon's start", {"--root"}, "0x40000C", Target::Root, 0x40000C, false, false, "", {}},
         {"one dash", {"-root"}, "4194316", Target::Root, 4194316, false, false, "", {}},
         {"root without the variable", {"--root"}, nullptr, Target::Root, 0, false, false, "", {}},
-        {"root with a bad variable", {"--root"}, "0xZZ", Target::Root, 0, false, false, "",
-         {"XSCREENSAVER_WINDOW=0xZZ is not a window id; drawing into the root window"}},
+        {"root with a bad variable", {"--root"}, "0xZZ", Target::Root, 0, false, false, "", {}},
         {"window id, hex", {"--window-id", "0x1e00003"}, nullptr, Target::WindowId, 0x1e00003, false,
          false, "", {}},
         {"window id, decimal", {"-window-id", "31457283"}, nullptr, Target::WindowId, 31457283, false,
          false, "", {}},
         {"window id after =", {"--window-id=0X2A"}, nullptr, Target::WindowId, 42, false, false, "", {}},
-        {"window id not a number", {"--window-id", "twelve"}, nullptr, Target::None, 0, false, false, "",
-         {"\"twelve\" after --window-id is not a window id; ignored"}},
-        {"window id zero", {"--window-id", "0"}, nullptr, Target::None, 0, false, false, "",
-         {"\"0\" after --window-id is not a window id; ignored"}},
-        {"window id missing", {"--window-id"}, nullptr, Target::None, 0, false, false, "",
-         {"option --window-id needs a value; ignored"}},
         {"own window", {"--window"}, "0x40000C", Target::Window, 0, false, false, "", {}},
         {"the last target wins", {"--root", "--window-id", "7"}, "0x40000C", Target::WindowId, 7, false,
          false, "", {}},
         {"fps", {"--fps", "--root"}, "0x10", Target::Root, 16, true, false, "", {}},
         {"visual and delay are read with their values",
          {"-visual", "default", "--delay", "20000", "--root"}, "0x10", Target::Root, 16, false, false, "", {}},
+        {"delay that is no number", {"--delay", "soon", "--delay=-1", "--delay", "1000001"}, nullptr,
+         Target::None, 0, false, false, "",
+         {"\"soon\" after --delay is not a number from 0 to 1000000; ignored",
+          "\"-1\" after --delay=-1 is not a number from 0 to 1000000; ignored",
+          "\"1000001\" after --delay is not a number from 0 to 1000000; ignored"}},
         {"help", {"--help"}, nullptr, Target::None, 0, false, true, "", {}},
         {"unknown options are named and dropped", {"--foo", "-s", "/s"}, nullptr, Target::None, 0, false,
          false, "/s", {"unknown option --foo ignored", "unknown option -s ignored"}},
@@ -110,6 +108,13 @@ TEST(ApplyDashOptions, TargetsDecideTheMode) {
         {"root of the display", {"--root"}, nullptr, ScreensaverMode::Embedded, 0},
         {"window id over /p", {"/p", "77", "--window-id", "88"}, nullptr, ScreensaverMode::Embedded, 88},
         {"own window over /s", {"/s", "--window"}, nullptr, ScreensaverMode::Windowed, 0},
+        {"a locker's start: no option, the variable in decimal", {}, "4194316", ScreensaverMode::Embedded,
+         4194316},
+        {"the variable with only daemon options", {"--fps", "--delay", "0"}, "0x10", ScreensaverMode::Embedded,
+         16},
+        {"the variable beside /s", {"/s"}, "0x10", ScreensaverMode::Run, 0},
+        {"the variable beside /p", {"/p", "77"}, "0x10", ScreensaverMode::Preview, 77},
+        {"the variable beside --window", {"--window"}, "0x10", ScreensaverMode::Windowed, 0},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +126,51 @@ TEST(ApplyDashOptions, TargetsDecideTheMode) {
     }
 }
 
+// What a host names as the window to draw in must be one: otherwise the run is refused
+// with one line naming the value, whatever else the line says; a target that is one
+// replaces a refused "/p". XSCREENSAVER_WINDOW counts only where it is used.
+TEST(ApplyDashOptions, RefusesWhatIsNoWindowId) {
+    struct RefusalCase {
+        std::vector<std::string> words;
+        const char* saverWindow;
+        ScreensaverMode mode;
+        std::uintptr_t hostWindow;
+        const char* refusal;
+    };
+    const RefusalCase cases[] = {
+        {{"--window-id", "garbage"}, nullptr, ScreensaverMode::None, 0,
+         "\"garbage\" after --window-id is not a window id"},
+        {{"--window-id", "0"}, nullptr, ScreensaverMode::None, 0, "\"0\" after --window-id is not a window id"},
+        {{"-window-id=99999999999"}, nullptr, ScreensaverMode::None, 0,
+         "\"99999999999\" after -window-id=99999999999 is not a window id"},
+        {{"--window-id", "0x100000000", "/s"}, nullptr, ScreensaverMode::Run, 0,
+         "\"0x100000000\" after --window-id is not a window id"},
+        {{"--window-id"}, nullptr, ScreensaverMode::None, 0, "option --window-id needs a window id"},
+        {{"--window-id", "x", "--window-id", "5"}, nullptr, ScreensaverMode::Embedded, 5,
+         "\"x\" after --window-id is not a window id"},
+        {{"--root"}, "0xZZ", ScreensaverMode::Embedded, 0, "XSCREENSAVER_WINDOW=0xZZ is not a window id"},
+        {{"--root"}, "0", ScreensaverMode::Embedded, 0, "XSCREENSAVER_WINDOW=0 is not a window id"},
+        {{}, "", ScreensaverMode::Embedded, 0, "XSCREENSAVER_WINDOW= is not a window id"},
+        {{"/p", "junk"}, nullptr, ScreensaverMode::Preview, 0, "\"junk\" after /p is not a window id"},
+        {{"/p", "0x20"}, nullptr, ScreensaverMode::Preview, 32, ""},
+        {{"/p", "junk", "--window-id", "9"}, nullptr, ScreensaverMode::Embedded, 9, ""},
+        {{"/p", "junk", "--window"}, nullptr, ScreensaverMode::Windowed, 0, ""},
+        {{"--window-id", "7"}, "bad", ScreensaverMode::Embedded, 7, ""},
+        {{"/s"}, "bad", ScreensaverMode::Run, 0, ""},
+        {{"--window"}, "bad", ScreensaverMode::Windowed, 0, ""},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.words.empty() ? "no words" : c.words[0]) << ", "
+                                        << c.words.size() << " words");
+        DashOptions options = scanDashOptions(c.words, c.saverWindow);
+        ScreensaverArgs args = parseCommandLine(options.rest.c_str());
+        applyDashOptions(options, &args);
+        EXPECT_EQ(args.mode, c.mode);
+        EXPECT_EQ(args.hostWindow, c.hostWindow);
+        EXPECT_EQ(args.refusal, c.refusal);
+    }
+}
+
 // The report, the cap and the monitors reach the run's arguments; options not given
 // leave the defaults for the application to decide.
 TEST(ApplyDashOptions, CarriesTheRunOptions) {
@@ -128,15 +178,19 @@ TEST(ApplyDashOptions, CarriesTheRunOptions) {
         std::vector<std::string> words;
         bool showFps;
         int maxFps;
+        int frameDelayMicros;
         bool sceneOnEveryMonitor;
     };
     const CarryCase cases[] = {
-        {{}, false, -1, true},
-        {{"--fps"}, true, -1, true},
-        {{"--max-fps", "12", "/s"}, false, 12, true},
-        {{"--monitors", "primary", "--fps"}, true, -1, false},
-        {{"--monitors=all", "--monitors", "primary"}, false, -1, false},
-        {{"--monitors=primary", "--monitors", "all"}, false, -1, true},
+        {{}, false, -1, -1, true},
+        {{"--fps"}, true, -1, -1, true},
+        {{"--max-fps", "12", "/s"}, false, 12, -1, true},
+        {{"--delay", "16666"}, false, -1, 16666, true},
+        {{"--delay=0", "--max-fps", "5"}, false, 5, 0, true},
+        {{"--delay", "100000", "--delay", "1000000"}, false, -1, 1000000, true},
+        {{"--monitors", "primary", "--fps"}, true, -1, -1, false},
+        {{"--monitors=all", "--monitors", "primary"}, false, -1, -1, false},
+        {{"--monitors=primary", "--monitors", "all"}, false, -1, -1, true},
     };
     for (const CarryCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.words.size() << " words");
@@ -144,6 +198,7 @@ TEST(ApplyDashOptions, CarriesTheRunOptions) {
         applyDashOptions(scanDashOptions(c.words, nullptr), &args);
         EXPECT_EQ(args.showFps, c.showFps);
         EXPECT_EQ(args.maxFps, c.maxFps);
+        EXPECT_EQ(args.frameDelayMicros, c.frameDelayMicros);
         EXPECT_EQ(args.sceneOnEveryMonitor, c.sceneOnEveryMonitor);
     }
 }

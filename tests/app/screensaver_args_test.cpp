@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 namespace {
@@ -11,38 +10,51 @@ struct Case {
     const char* commandLine;
     ScreensaverMode mode;
     std::uintptr_t hostWindow;
+    const char* refusal;  // "" when the run may start
 };
 
-TEST(ParseCommandLine, ModesAndHandles) {
+TEST(ParseCommandLine, ModesHandlesAndRefusals) {
     const Case cases[] = {
-        {"", ScreensaverMode::None, 0},
-        {"/p 1234", ScreensaverMode::Preview, 1234},
-        {"/s", ScreensaverMode::Run, 0},
-        {"/c", ScreensaverMode::Configure, 0},
-        {"/c:1234", ScreensaverMode::Configure, 1234},
-        {"/S", ScreensaverMode::None, 0},
-        {"/C", ScreensaverMode::None, 0},
-        {"/P 77", ScreensaverMode::None, 0},
-        {"/p 12 /s", ScreensaverMode::Run, 0},
-        {"/p 12 /x 34", ScreensaverMode::Preview, 34},
-        {"/p abc", ScreensaverMode::Preview, 0},
-        {"/p", ScreensaverMode::Preview, 0},
-        {"/p ", ScreensaverMode::Preview, 0},
-        {"/p   56", ScreensaverMode::Preview, 56},  // strtol skips leading blanks
-        {"/p 42abc", ScreensaverMode::Preview, 42},
-        {"/x 99", ScreensaverMode::None, 0},
-        {"/x 99 /s", ScreensaverMode::Run, 0},
-        {"-s", ScreensaverMode::None, 0},
-        {"/", ScreensaverMode::None, 0},
-        {"//s", ScreensaverMode::Run, 0},
-        {"/s 5 /", ScreensaverMode::Run, 0},  // the last slash reads past nothing
-        {"/c /p 8", ScreensaverMode::Preview, 8},
+        {"", ScreensaverMode::None, 0, ""},
+        {"/p 1234", ScreensaverMode::Preview, 1234, ""},
+        {"/p 0x4D2", ScreensaverMode::Preview, 1234, ""},
+        {"/s", ScreensaverMode::Run, 0, ""},
+        {"/c", ScreensaverMode::Configure, 0, ""},
+        {"/c:1234", ScreensaverMode::Configure, 1234, ""},
+        {"/c:junk", ScreensaverMode::Configure, 0, ""},  // the dialog's owner is not used
+        {"/S", ScreensaverMode::None, 0, ""},
+        {"/C", ScreensaverMode::None, 0, ""},
+        {"/P 77", ScreensaverMode::None, 0, ""},
+        {"/p 12 /s", ScreensaverMode::Run, 0, ""},
+        {"/p 12 /x 34", ScreensaverMode::Preview, 34, ""},
+        {"/p 12 /x 0", ScreensaverMode::Preview, 0, "\"0\" after /p is not a window id"},
+        {"/p   56", ScreensaverMode::Preview, 56, ""},  // blanks before the handle
+        {"/p 56 trailing words", ScreensaverMode::Preview, 56, ""},
+        {"/x 99", ScreensaverMode::None, 0, ""},
+        {"/x 99 /s", ScreensaverMode::Run, 0, ""},
+        {"-s", ScreensaverMode::None, 0, ""},
+        {"/", ScreensaverMode::None, 0, ""},
+        {"//s", ScreensaverMode::Run, 0, ""},
+        {"/s 5 /", ScreensaverMode::Run, 0, ""},  // the last slash reads past nothing
+        {"/c /p 8", ScreensaverMode::Preview, 8, ""},
+        // A preview needs a window to draw in: a handle that is not one, is 0 or does
+        // not fit a window handle refuses the run, naming what was given.
+        {"/p abc", ScreensaverMode::Preview, 0, "\"abc\" after /p is not a window id"},
+        {"/p 42abc", ScreensaverMode::Preview, 0, "\"42abc\" after /p is not a window id"},
+        {"/p 0", ScreensaverMode::Preview, 0, "\"0\" after /p is not a window id"},
+        {"/p -1", ScreensaverMode::Preview, 0, "\"-1\" after /p is not a window id"},
+        {"/p 99999999999", ScreensaverMode::Preview, 0, "\"99999999999\" after /p is not a window id"},
+        {"/p 99999999999999999999999999", ScreensaverMode::Preview, 0,
+         "\"99999999999999999999999999\" after /p is not a window id"},
+        {"/p", ScreensaverMode::Preview, 0, "\"\" after /p is not a window id"},
+        {"/p ", ScreensaverMode::Preview, 0, "\"\" after /p is not a window id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("command line \"") + c.commandLine + "\"");
         ScreensaverArgs args = parseCommandLine(c.commandLine);
         EXPECT_EQ(args.mode, c.mode);
         EXPECT_EQ(args.hostWindow, c.hostWindow);
+        EXPECT_EQ(args.refusal, c.refusal);
     }
 }
 
@@ -50,12 +62,34 @@ TEST(ParseCommandLine, NullLineIsNone) {
     ScreensaverArgs args = parseCommandLine(nullptr);
     EXPECT_EQ(args.mode, ScreensaverMode::None);
     EXPECT_EQ(args.hostWindow, 0u);
+    EXPECT_EQ(args.refusal, "");
 }
 
-TEST(ParseCommandLine, HugeHandleSaturatesLikeStrtol) {
-    ScreensaverArgs args = parseCommandLine("/p 99999999999999999999999999");
-    EXPECT_EQ(args.mode, ScreensaverMode::Preview);
-    EXPECT_EQ(args.hostWindow, static_cast<std::uintptr_t>(static_cast<std::intptr_t>(LONG_MAX)));
+// The cap wins over the delay, the delay over the mode's default; 0 in either is no cap.
+TEST(FrameInterval, CapThenDelayThenTheModesDefault) {
+    struct IntervalCase {
+        ScreensaverMode mode;
+        int maxFps;
+        int frameDelayMicros;
+        double seconds;
+    };
+    const IntervalCase cases[] = {
+        {ScreensaverMode::Run, -1, -1, 1.0 / 60},      {ScreensaverMode::None, -1, -1, 1.0 / 60},
+        {ScreensaverMode::Embedded, -1, -1, 1.0 / 60}, {ScreensaverMode::Windowed, -1, -1, 1.0 / 60},
+        {ScreensaverMode::Preview, -1, -1, 1.0 / 30},  {ScreensaverMode::Run, 5, -1, 0.2},
+        {ScreensaverMode::Preview, 0, -1, 0.0},        {ScreensaverMode::Embedded, -1, 100000, 0.1},
+        {ScreensaverMode::Preview, -1, 16666, 0.016666}, {ScreensaverMode::Run, -1, 0, 0.0},
+        {ScreensaverMode::Run, 10, 0, 0.1},            {ScreensaverMode::Embedded, 0, 500000, 0.0},
+    };
+    for (const IntervalCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", cap " << c.maxFps
+                                        << ", delay " << c.frameDelayMicros);
+        ScreensaverArgs args;
+        args.mode = c.mode;
+        args.maxFps = c.maxFps;
+        args.frameDelayMicros = c.frameDelayMicros;
+        EXPECT_DOUBLE_EQ(frameInterval(args), c.seconds);
+    }
 }
 
 }  // namespace

@@ -76,26 +76,67 @@ for ((n = 1; n <= 3; n++)); do
     for p in $a $b; do wait_exit "$p" 10; [ "$code" = 0 ] || fail "double start $n ended with $code"; done
 done
 
-# Garbled command lines never crash: every run ends with code 0.
+# Garbled command lines never crash: every run ends with code 0, or with 2 and one line
+# where a preview names no window to draw in.
 long=$(printf '/%.0s' $(seq 3000))
 lines=(
-    "$long"
-    "$(printf '/p \xd0\xbf\xd1\x80\xd0\xb8 /\xff\xfe')"
-    "/ / / // ///"
-    "/p 99999999999999999999999999999999"
-    "/p -99999999999999999999999999999999"
-    "/p -1"
-    "/p 0x1F"
-    "/c:"
-    "/"
-    "/p"
-    "/s$long"
+    "0 $long"
+    "2 $(printf '/p \xd0\xbf\xd1\x80\xd0\xb8 /\xff\xfe')"
+    "0 / / / // ///"
+    "2 /p 99999999999999999999999999999999"
+    "2 /p -99999999999999999999999999999999"
+    "2 /p -1"
+    "2 /p 0x1F"
+    "0 /c:"
+    "0 /"
+    "2 /p"
+    "0 /s$long"
 )
-for line in "${lines[@]}"; do
+for entry in "${lines[@]}"; do
+    expected=${entry%% *}
+    line=${entry#* }
     start_saver garbled "$line"
-    touch "$work/garbled.out.expected"
     drive_to_exit 30
-    [ "$code" = 0 ] && pass "\"${line:0:24}\" ends with 0" || fail "\"${line:0:24}\" ended with $code"
+    [ "$code" = "$expected" ] && pass "\"${line:0:24}\" ends with $code" ||
+        fail "\"${line:0:24}\" ended with $code, not $expected; $(head -c 200 "$work/garbled.out")"
+done
+
+# A window id from a host that is none, or names no window: one line naming it and code
+# 2 at once, never a run of its own (which would wait for input).
+refusals=(
+    "junk|/p junk"
+    "\"0\"|/p 0"
+    "99999999999|/p 99999999999"
+    "no window 0x3ffffff0|/p 0x3ffffff0"
+)
+[ "$os" = linux ] && refusals+=(
+    "garbage|--window-id garbage"
+    "\"0\"|--window-id 0"
+    "99999999999|--window-id 99999999999"
+    "needs a window id|--window-id"
+    "no window 0x3ffffff0|--window-id 0x3ffffff0"
+    "XSCREENSAVER_WINDOW=junk|env XSCREENSAVER_WINDOW=junk --root"
+    "XSCREENSAVER_WINDOW=0|env XSCREENSAVER_WINDOW=0"
+    "no window 0x3ffffff0|env XSCREENSAVER_WINDOW=1073741808 --fps"
+)
+for entry in "${refusals[@]}"; do
+    named=${entry%%|*}
+    read -r -a words <<<"${entry#*|}"
+    if [ "${words[0]}" = env ]; then
+        env "${words[1]}" "$exe" "${words[@]:2}" >"$work/refused.out" 2>&1 &
+        pid=$!
+        started+=("$pid")
+    else
+        start_saver refused "${words[@]}"
+    fi
+    wait_exit "$pid" 10
+    lines_out=$(grep -c "^vestrelle: " "$work/refused.out")
+    if [ "$code" = 2 ] && [ "$lines_out" = 1 ] && grep -qF -- "$named" "$work/refused.out"; then
+        pass "${entry#*|}: refused with code 2: $(grep "^vestrelle: " "$work/refused.out")"
+    else
+        [ "$code" = running ] && xdotool mousemove 960 540 key space
+        fail "${entry#*|}: code $code, $lines_out lines; $(head -c 300 "$work/refused.out")"
+    fi
 done
 
 finish
