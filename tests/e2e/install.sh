@@ -41,6 +41,12 @@ else
     fail "manual page: ${warnings:-no options, environment or exit status in it}"
 fi
 
+# The manual page names every option that --help lists.
+for option in $(awk '/^  --/ {print $1}' "$work/help.out"); do
+    grep -q -- "^ *${option//-/[-‐]}\b" "$work/man.txt" && pass "the manual page lists $option" ||
+        fail "the manual page does not list $option"
+done
+
 # The settings file: well-formed, names the program and starts it with --root; every
 # option it can add is one the program takes.
 settings="$top/share/xscreensaver/config/vestrelle.xml"
