@@ -114,7 +114,7 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
                 value = words[++i];
                 hasValue = true;
             } else if (option->option == Option::WindowId) {
-                options.refusal = "option " + word + " needs a window id";
+                options.refusal = windowIdRefusal("", "after " + word);
                 continue;
             } else {
                 options.messages.push_back("option " + word + " needs a value; ignored");
@@ -132,7 +132,7 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
                 options.target = DashOptions::Target::WindowId;
                 options.windowId = id;
             } else {
-                options.refusal = "\"" + value + "\" after " + word + " is not a window id";
+                options.refusal = windowIdRefusal(value, "after " + word);
             }
             break;
         }
@@ -180,7 +180,7 @@ void applyDashOptions(const DashOptions& options, ScreensaverArgs* args) {
     case DashOptions::Target::None: break;
     case DashOptions::Target::Root:
         if (options.hasSaverWindow && options.saverWindowId == 0)
-            args->refusal = "XSCREENSAVER_WINDOW=" + options.saverWindow + " is not a window id";
+            args->refusal = windowIdRefusal(options.saverWindow, "in XSCREENSAVER_WINDOW");
         args->mode = ScreensaverMode::Embedded;
         args->hostWindow = windowId;
         break;

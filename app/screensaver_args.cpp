@@ -57,17 +57,24 @@ ScreensaverArgs parseCommandLine(const char* commandLine) {
         handle.clear();
         if (c[1] != '\0' && c[2] != '\0') {
             const char* word = c + 3;
-            while (*word == ' ' || *word == '\t') ++word;
+            while (std::isspace(static_cast<unsigned char>(*word))) ++word;
             const char* end = word;
-            while (*end && *end != ' ' && *end != '\t') ++end;
+            while (*end && !std::isspace(static_cast<unsigned char>(*end))) ++end;
             handle.assign(word, end);
         }
         args.hostWindow = 0;
         parseWindowId(handle, &args.hostWindow);
     }
     if (args.mode == ScreensaverMode::Preview && args.hostWindow == 0)
-        args.refusal = "\"" + handle + "\" after /p is not a window id";
+        args.refusal = windowIdRefusal(handle, "after /p");
     return args;
+}
+
+std::string windowIdRefusal(const std::string& value, const std::string& source) {
+    std::string shown = value;
+    for (char& c : shown)
+        if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
+    return "\"" + shown + "\" " + source + " is not a window id";
 }
 
 int refuseRun(const std::string& why) {

@@ -65,6 +65,11 @@ bool parseWindowId(const std::string& text, std::uintptr_t* id);
 // handle is no window id is refused.
 ScreensaverArgs parseCommandLine(const char* commandLine);
 
+// The line that refuses a run for `value`, which is no window id, read from `source`
+// ("after /p", "in XSCREENSAVER_WINDOW"): the value quoted, control characters shown as
+// "?", so it stays one line.
+std::string windowIdRefusal(const std::string& value, const std::string& source);
+
 // Prints `why` as the one line that refuses a run, on standard error, and returns the
 // exit code of a refused run (2).
 int refuseRun(const std::string& why);

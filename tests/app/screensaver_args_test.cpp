@@ -48,6 +48,7 @@ TEST(ParseCommandLine, ModesHandlesAndRefusals) {
          "\"99999999999999999999999999\" after /p is not a window id"},
         {"/p", ScreensaverMode::Preview, 0, "\"\" after /p is not a window id"},
         {"/p ", ScreensaverMode::Preview, 0, "\"\" after /p is not a window id"},
+        {"/p\t\r\n12\x01\n", ScreensaverMode::Preview, 0, "\"12?\" after /p is not a window id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("command line \"") + c.commandLine + "\"");

@@ -113,10 +113,10 @@ refusals=(
     "garbage|--window-id garbage"
     "\"0\"|--window-id 0"
     "99999999999|--window-id 99999999999"
-    "needs a window id|--window-id"
+    "\"\" after --window-id|--window-id"
     "no window 0x3ffffff0|--window-id 0x3ffffff0"
-    "XSCREENSAVER_WINDOW=junk|env XSCREENSAVER_WINDOW=junk --root"
-    "XSCREENSAVER_WINDOW=0|env XSCREENSAVER_WINDOW=0"
+    "\"junk\" in XSCREENSAVER_WINDOW|env XSCREENSAVER_WINDOW=junk --root"
+    "\"0\" in XSCREENSAVER_WINDOW|env XSCREENSAVER_WINDOW=0"
     "no window 0x3ffffff0|env XSCREENSAVER_WINDOW=1073741808 --fps"
 )
 for entry in "${refusals[@]}"; do

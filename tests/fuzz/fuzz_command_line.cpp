@@ -14,5 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (mode < 0 || mode > 3) std::abort();
     // A handle is only ever read after a recognised option.
     if (args.mode == ScreensaverMode::None && args.hostWindow != 0) std::abort();
+    // A preview has a window id that fits one, or says in one line why not.
+    if (args.mode == ScreensaverMode::Preview && args.refusal.empty() == (args.hostWindow == 0)) std::abort();
+    if (args.hostWindow > 0xFFFFFFFFu || args.refusal.find('\n') != std::string::npos) std::abort();
     return 0;
 }
