@@ -20,6 +20,8 @@ test_packages=(
   fonts-liberation libpng-dev libtinyobjloader-dev clang libclang-rt-14-dev valgrind
   # the X11 screensaver daemon as a host in the checks, and man to render the manual page
   xscreensaver xscreensaver-gl man-db
+  # the screen locker that runs the program through its module for the daemon's hacks
+  xsecurelock
   # Windows cross-build and tests under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's

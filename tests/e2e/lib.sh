@@ -172,6 +172,38 @@ monitor_pixels() {
     count_pixels "$small" 0 0 $(($4 / 10)) $(($5 / 10)) "$6"
 }
 
+# The throwaway user that runs a daemon or a locker in a check (the daemon refuses to
+# start its programs as root): make_saver_user makes it unless it is there, and
+# remove_saver_user ends its savers and removes it again if this check made it.
+# as_user runs a command as that user on $display (DISPLAY when not set).
+saver_user=vestrelle-saver
+saver_home=/home/$saver_user
+made_saver_user=0
+make_saver_user() {
+    [ "$(id -u)" = 0 ] || { echo "needs root to run the host as a throwaway user"; exit 77; }
+    if ! id "$saver_user" >/dev/null 2>&1; then
+        useradd -m "$saver_user" || { fail "cannot make the user $saver_user"; finish; }
+        made_saver_user=1
+    fi
+}
+
+as_user() {
+    runuser -u "$saver_user" -- env HOME="$saver_home" DISPLAY="${display:-$DISPLAY}" \
+        ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} "$@"
+}
+
+# The throwaway user's vestrelle processes that still run (an exited one waiting to be
+# reaped is not counted).
+running_savers() {
+    ps -u "$saver_user" -o stat=,pid=,comm= | awk '$3 == "vestrelle" && $1 !~ /^Z/ {print $2}'
+}
+
+remove_saver_user() {
+    local p
+    for p in $(running_savers); do kill "$p" 2>/dev/null; done
+    [ $made_saver_user = 1 ] && sleep 0.5 && userdel -r "$saver_user" >/dev/null 2>&1
+}
+
 # Skips the check (exit 77) unless every TOOL is on the search path.
 need_tools() {
     local tool

@@ -5,16 +5,9 @@
 # root, so it runs as a throwaway user, on an X server of this check's own.
 source "$(dirname "$0")/lib.sh"
 [ "$os" = linux ] || { echo "Linux build only"; exit 77; }
-[ "$(id -u)" = 0 ] || { echo "needs root to run the daemon as a throwaway user"; exit 77; }
 command -v xscreensaver >/dev/null || { fail "xscreensaver is not installed (tools/setup.sh installs it)"; finish; }
 
-user=vestrelle-saver
-home=/home/$user
-made_user=0
-if ! id "$user" >/dev/null 2>&1; then
-    useradd -m "$user" || { fail "cannot make the user $user"; finish; }
-    made_user=1
-fi
+make_saver_user
 
 # A display of our own: the daemon grabs keyboard and pointer, and blanks the screen. A
 # smaller screen than the test display's keeps the frames of the sanitizer build short.
@@ -32,27 +25,16 @@ for ((n = 120; n < 200; n++)); do
 done
 [ -n "$display" ] || { fail "no free display for the daemon"; finish; }
 
-as_user() {
-    runuser -u "$user" -- env HOME="$home" DISPLAY="$display" ${ASAN_OPTIONS:+ASAN_OPTIONS=$ASAN_OPTIONS} "$@"
-}
-
-# The user's vestrelle processes that still run (an exited one waiting to be reaped is
-# not counted).
-running_savers() {
-    ps -u "$user" -o stat=,pid=,comm= | awk '$3 == "vestrelle" && $1 !~ /^Z/ {print $2}'
-}
-
 stop_daemon() {
     as_user xscreensaver-command -exit >/dev/null 2>&1
-    for p in $(running_savers); do kill "$p" 2>/dev/null; done
-    rm -f "$home/.xscreensaver"
-    [ $made_user = 1 ] && sleep 0.5 && userdel -r "$user" >/dev/null 2>&1
+    rm -f "$saver_home/.xscreensaver"
+    remove_saver_user
 }
 trap 'stop_daemon; cleanup' EXIT
 
 # The daemon lowers its hacks' priority by default (nice 10): on a machine busy with
 # builds the sanitizer build then draws a frame in seconds, not in a tenth of one.
-cat >"$home/.xscreensaver" <<SETTINGS
+cat >"$saver_home/.xscreensaver" <<SETTINGS
 mode: one
 selected: 0
 lock: False
@@ -62,7 +44,7 @@ unfade: False
 nice: 0
 programs: GL: $exe --root \\n
 SETTINGS
-chown "$user": "$home/.xscreensaver"
+chown "$saver_user": "$saver_home/.xscreensaver"
 
 # On a busy machine the sanitizer build's leak check at exit takes seconds of its own.
 # This check is about the daemon and its window; the other checks and tools/memcheck.sh
