@@ -94,6 +94,14 @@ void* glLoaderGetProcAddress(const char* name) {
     return proc;
 }
 
+GLEntryPointNames glLoaderCalledNames() {
+    return {kCalledEntryPoints, static_cast<int>(sizeof kCalledEntryPoints / sizeof *kCalledEntryPoints)};
+}
+
+GLEntryPointNames glLoaderOptionalNames() {
+    return {kOptionalEntryPoints, static_cast<int>(sizeof kOptionalEntryPoints / sizeof *kOptionalEntryPoints)};
+}
+
 bool glLoaderIsCalled(const char* name) {
     for (const char* called : kCalledEntryPoints)
         if (std::strcmp(called, name) == 0) return true;

@@ -43,6 +43,15 @@ void* glLoaderGetProcAddress(const char* name);
 // program has all it calls.
 const char* glLoaderFirstMissing();
 
+// The names of the entry points the program calls, every one needed, and of those it
+// calls only when the driver has them.
+struct GLEntryPointNames {
+    const char* const* names;
+    int count;
+};
+GLEntryPointNames glLoaderCalledNames();
+GLEntryPointNames glLoaderOptionalNames();
+
 // Whether the program ever calls the entry point `name` ("glClear"): one it needs, or
 // one it calls only when the driver has it. No other slot of the table is ever called.
 bool glLoaderIsCalled(const char* name);

@@ -159,9 +159,13 @@ TEST(Matrix4fTest, RotateIsCounterClockwise) {
     }
 }
 
+// Degrees become radians through the rounded constant 0.0174533, not pi / 180: a half
+// turn comes out a little over pi, and the angles of the picture follow that.
 TEST(Matrix4fTest, RadiansUsesTheSinglePrecisionConstant) {
-    EXPECT_EQ(radians(1.0f), 0.0174533f);
-    EXPECT_NEAR(radians(180.0f), 3.14159f, 1e-4f);
+    EXPECT_FLOAT_EQ(radians(180.0f), 3.141594f);
+    EXPECT_GT(radians(180.0f), static_cast<float>(3.14159265358979));
+    EXPECT_FLOAT_EQ(radians(-90.0f), -1.570797f);
+    EXPECT_EQ(radians(0.0f), 0.0f);
 }
 
 TEST(Matrix4fTest, LookAtAlongMinusZIsATranslation) {

@@ -55,6 +55,22 @@ start_saver() {
     started+=("$pid")
 }
 
+# The "--fps" reports that run NAME printed so far.
+reports() {
+    grep -c "frames in" "$work/$1.out"
+}
+
+# Waits up to SECONDS for run NAME to print more than COUNT "--fps" reports: it draws,
+# and got past whatever happened when it had printed COUNT.
+wait_report() {
+    local name=$1 count=$2 seconds=$3 i
+    for ((i = 0; i < seconds * 20; i++)); do
+        [ "$(reports "$name")" -gt "$count" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # Waits up to SECONDS for process PID to end; sets $code to its exit code, or to
 # "running". (Not for command substitution: only this shell can wait for its children.)
 wait_exit() {

@@ -12,16 +12,6 @@ export ASAN_OPTIONS=detect_leaks=0
 # Well under the rest of the frame interval the signal lands in (about 700 ms).
 limit_ms=350
 
-# Waits up to SECONDS for a "--fps" report in $work/NAME.out: frames are being drawn.
-wait_report() {
-    local name=$1 seconds=$2 i
-    for ((i = 0; i < seconds * 20; i++)); do
-        grep -q "frames in" "$work/$name.out" && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # Sends SIGTERM to $pid and sets $ms to the time until it is gone, $code to its code.
 stop_and_time() {
     local start i
@@ -44,7 +34,7 @@ expect_prompt_end() {
 # One frame a second: the report follows a frame, so 300 ms later the wait has about
 # 700 ms to go.
 start_saver slow --window --max-fps 1 --fps
-if wait_report slow 20; then
+if wait_report slow 0 20; then
     sleep 0.3
     stop_and_time
     expect_prompt_end "--max-fps 1"
@@ -55,7 +45,7 @@ fi
 # Full screen and covered by another window: nothing is drawn, the loop only waits.
 start_saver covered /s --max-fps 1 --fps
 saver=$pid
-if wait_report covered 20; then
+if wait_report covered 0 20; then
     coproc cover { "$x_host" "$width" "$height" 0 0; }
     read -r _ _ _ <&"${cover[0]}"
     # Long enough for the run to see itself covered and stop drawing.

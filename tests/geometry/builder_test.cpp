@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <iterator>
 
 #include "base/failure_kinds.h"
 #include "geometry/interleaved_geometry.h"
@@ -35,15 +37,27 @@ std::unique_ptr<VertexArrays> arraysFromText(const std::string& obj, const std::
     return std::make_unique<VertexArrays>(importer.meshes, scale);
 }
 
+// The layout each geometry reports is the attribute table's, name by name.
 TEST(GeometryBuilderTest, LayoutOfTheRecord) {
     InterleavedGeometry g(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
     const VertexLayout& l = g.layout();
-    const int values[] = {l.floatsPerVertex, l.positionOffset, l.texCoordOffset, l.normalOffset,
-                          l.tangentOffset, l.bitangentOffset, l.ambientOffset, l.diffuseOffset,
-                          l.specularOffset};
-    const int expected[] = {24, 0, 3, 5, 8, 11, 14, 17, 20};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(values[i], expected[i]) << i;
-    EXPECT_EQ(g.floatsPerVertex(), 24);
+    const std::pair<const char*, int> offsets[] = {
+        {"position", l.positionOffset},          {"position_tex", l.texCoordOffset},
+        {"position_normal", l.normalOffset},     {"position_tangent", l.tangentOffset},
+        {"position_bitangent", l.bitangentOffset}, {"material_ambient", l.ambientOffset},
+        {"material_diffuse", l.diffuseOffset},   {"material_specular", l.specularOffset},
+    };
+    ASSERT_EQ(std::size(offsets), static_cast<std::size_t>(kVertexAttributeCount));
+    for (const auto& [name, offset] : offsets) {
+        SCOPED_TRACE(name);
+        const VertexAttribute* attribute = nullptr;
+        for (const VertexAttribute& a : kVertexAttributes)
+            if (std::string(a.name) == name) attribute = &a;
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(offset, attribute->offset);
+    }
+    EXPECT_EQ(l.floatsPerVertex, kFloatsPerVertex);
+    EXPECT_EQ(g.floatsPerVertex(), kFloatsPerVertex);
     EXPECT_TRUE(g.ownsArrays());
     ASSERT_NE(g.arrays(), nullptr);
     EXPECT_EQ(g.arrays()->scale, 100.0f);
@@ -200,10 +214,12 @@ TEST(GeometryBuilderTest, NoTrianglesGivesAnEmptyGeometry) {
 
 using GeometryBuilderDeathTest = testing::Test;
 
-TEST(GeometryBuilderDeathTest, ModelThatCannotBeImportedEndsTheProcess) {
+// A model that cannot be loaded, whatever it lacks, reaches the failure funnel as a
+// mesh-load failure and shows its box; each input is run once with each handler.
+TEST(GeometryBuilderDeathTest, UnloadableModelsFailAsMeshLoads) {
     struct Case {
         const char* name;
-        const char* obj;
+        const char* obj;  // null: the model resource that does not exist
     };
     const Case cases[] = {
         {"empty model", "# nothing\n"},
@@ -211,44 +227,29 @@ TEST(GeometryBuilderDeathTest, ModelThatCannotBeImportedEndsTheProcess) {
         {"index beyond the positions", "v 0 0 0\nf 1 2 3\n"},
         {"index of zero", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n"},
         {"number out of range", "v 1e999 0 0\n"},
+        {"missing resource", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EXIT(
-            {
-                platform::setMessageSink(&messageToStderr);
+        const auto load = [&c] {
+            if (c.obj)
                 VertexArrays arrays(std::string_view(c.obj), std::string_view(""), 1.0f);
-            },
-            testing::ExitedWithCode(0), "Debug: Failed to load mesh \\(information\\)");
-    }
-}
-
-// What reaches the failure funnel is a mesh-load failure, whatever the model lacked.
-TEST(GeometryBuilderDeathTest, UnloadableModelsFailAsMeshLoads) {
-    for (const char* obj : {"# nothing\n", "v 1 x 3\n"}) {
-        SCOPED_TRACE(obj);
+            else
+                InterleavedGeometry g(9999, RES_RECTANGLE_MTL, 1.0f);
+        };
         EXPECT_EXIT(
             {
                 setFailureHandler(printFailureKind);
-                VertexArrays arrays(std::string_view(obj), std::string_view(""), 1.0f);
+                load();
             },
             testing::ExitedWithCode(0), "^failure mesh-load\n$");
+        EXPECT_EXIT(
+            {
+                platform::setMessageSink(&messageToStderr);
+                load();
+            },
+            testing::ExitedWithCode(0), "Debug: Failed to load mesh \\(information\\)");
     }
-    EXPECT_EXIT(
-        {
-            setFailureHandler(printFailureKind);
-            InterleavedGeometry g(9999, RES_RECTANGLE_MTL, 1.0f);
-        },
-        testing::ExitedWithCode(0), "^failure mesh-load\n$");
-}
-
-TEST(GeometryBuilderDeathTest, MissingModelResourceEndsTheProcess) {
-    EXPECT_EXIT(
-        {
-            platform::setMessageSink(&messageToStderr);
-            InterleavedGeometry g(9999, RES_RECTANGLE_MTL, 1.0f);
-        },
-        testing::ExitedWithCode(0), "Debug: Failed to load mesh");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
  *   children     "children N" and " WxH+X+Y" for each child window
  *   grab         "grab <XGrabKeyboard status>" (0 is success), then "ungrab" releases it
  *   destroy      "destroyed" once the window is gone
+ *   close ID     asks window ID (any program's) to close, as a window manager's close
+ *                box does (WM_DELETE_WINDOW); "close sent"
  *   quit         ends (so does the end of the input)
  * Key presses and button presses that reach the window print "key" and "button": input
  * in a child that selects none passes on to it. The background is pure green, so any
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
         if (!fds[0].revents) continue;
         if (!fgets(line, sizeof line, stdin)) break;
         int w, h;
+        unsigned long target;
         if (sscanf(line, "resize %d %d", &w, &h) == 2 && alive) {
             XResizeWindow(display, window, (unsigned) w, (unsigned) h);
             XSync(display, False);
@@ -116,6 +119,18 @@ int main(int argc, char** argv) {
             XSync(display, False);
             alive = 0;
             printf("destroyed\n");
+        } else if (sscanf(line, "close %lu", &target) == 1) {
+            XEvent close;
+            memset(&close, 0, sizeof close);
+            close.xclient.type = ClientMessage;
+            close.xclient.window = (Window) target;
+            close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            close.xclient.format = 32;
+            close.xclient.data.l[0] = (long) XInternAtom(display, "WM_DELETE_WINDOW", False);
+            close.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, (Window) target, False, NoEventMask, &close);
+            XSync(display, False);
+            printf("close sent\n");
         } else if (strncmp(line, "quit", 4) == 0) {
             break;
         } else {

@@ -59,12 +59,4 @@ TEST(GLFWCameraTest, ViewSlotsAreIndependent) {
     EXPECT_NEAR(pitched[1][1], std::cos(30.0 * 3.14159265358979 / 180.0), 1e-5);
 }
 
-TEST(GLFWCameraTest, ProjectionIsStoredAsGiven) {
-    GLFWCamera camera(0, 0, 0);
-    Matrix4f projection = perspective(50.0f, 1.5f, 0.1f, 1000.0f);
-    camera.setProjection(projection);
-    Matrix4f copy = camera.getProjection();
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(copy.data()[i], projection.data()[i]);
-}
-
 }  // namespace

@@ -19,21 +19,6 @@
 
 namespace {
 
-TEST(SceneInfo, HoldsTheFrameValues) {
-    GLFWSceneInfo info(2.5f);
-    EXPECT_EQ(info.getCurrentTime(), 2.5f);
-    EXPECT_EQ(info.getLightPosition().x, 0.0f);
-    EXPECT_EQ(info.getLightPosition().y, 0.0f);
-    EXPECT_EQ(info.getLightPosition().z, 0.0f);
-    info.setViewportSize(1920.0f, 1080.0f);
-    info.setLightPosition(Vector3f(50, 80, 80));
-    info.setCurrentTime(7.0f);
-    EXPECT_EQ(info.getViewportWidth(), 1920.0f);
-    EXPECT_EQ(info.getViewportHeight(), 1080.0f);
-    EXPECT_EQ(info.getLightPosition().y, 80.0f);
-    EXPECT_EQ(info.getCurrentTime(), 7.0f);
-}
-
 class DrawableTest : public GLTest {
 protected:
     void SetUp() override {
@@ -43,10 +28,13 @@ protected:
         registry_->addProgram("BackgroundProgram", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
         camera_.pitch(1.0f);
         camera_.buildView(0);
-        camera_.setProjection(perspective(50.0f, 1920.0f / 1080.0f, 0.1f, 1000.0f));
+        camera_.setProjection(projection());
         info_.setViewportSize(1920.0f, 1080.0f);
         info_.setLightPosition(Vector3f(50, 80, 80));
     }
+
+    // The projection the camera is given: the uploads must carry it.
+    static Matrix4f projection() { return perspective(50.0f, 1920.0f / 1080.0f, 0.1f, 1000.0f); }
 
     GLint uniform(const char* program, const char* name) {
         return registry_->getProgram(program)->getUniformLocation(name);
@@ -74,7 +62,7 @@ TEST_F(DrawableTest, SkyUploadsItsSixUniformsInOrder) {
     GLCallRecorder recorder;
     sky.draw();
 
-    const Matrix4f projectionView = camera_.getProjection() * camera_.getView();
+    const Matrix4f projectionView = projection() * camera_.getView();
     const auto uploads = recorder.only({"UniformMatrix4fv", "Uniform1f", "Uniform3fv"});
     struct Expected {
         const char* call;
@@ -130,7 +118,10 @@ TEST_F(DrawableTest, MeshUploadsThreeMatricesThenTheLight) {
         EXPECT_EQ(uploads[i].name, i < 3 ? "UniformMatrix4fv" : "Uniform3fv");
         EXPECT_EQ(uploads[i].location, uniform("BigHeartProgram", order[i]));
     }
+    const Matrix4f projectionView = projection() * camera_.getView();
     expectMatrix(uploads[0].values, model);
+    expectMatrix(uploads[1].values, projectionView);
+    expectMatrix(uploads[2].values, projectionView * model);
     EXPECT_EQ(uploads[3].values, (std::vector<float>{50, 80, 80}));
 
     const auto draws = recorder.only({"DrawElements"});

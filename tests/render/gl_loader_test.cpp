@@ -60,13 +60,25 @@ FakeDriver fullDriver(int major, int minor) {
     return driver;
 }
 
-TEST(GLLoader, TableHoldsTheCoreProfileAndExtensions) {
-    ASSERT_EQ(kGLEntryPointCount, 700);
-    const char* first[] = {"glCullFace", "glFrontFace", "glHint", "glLineWidth"};
-    for (int i = 0; i < 4; ++i) EXPECT_STREQ(kGLEntryPoints[i].name, first[i]);
-    EXPECT_STREQ(kGLEntryPoints[652].name, "glTextureBarrier");
-    EXPECT_STREQ(kGLEntryPoints[653].name, "glGetTextureHandleARB");
-    EXPECT_STREQ(kGLEntryPoints[699].name, "glTexPageCommitmentARB");
+// Each name has one slot, and every name the program calls, needed or optional, has
+// one: a name missing from the table would never be loaded, a second slot never be
+// filled where the calls look.
+TEST(GLLoader, EveryNameTheProgramCallsHasOneSlot) {
+    std::map<std::string, int> slots;
+    for (const GLEntryPoint& entry : kGLEntryPoints) ++slots[entry.name];
+    for (const auto& [name, count] : slots) EXPECT_EQ(count, 1) << name;
+    for (const GLEntryPointNames list : {glLoaderCalledNames(), glLoaderOptionalNames()}) {
+        ASSERT_GT(list.count, 0);
+        for (int i = 0; i < list.count; ++i) {
+            EXPECT_EQ(slots.count(list.names[i]), 1u) << list.names[i];
+            EXPECT_TRUE(glLoaderIsCalled(list.names[i])) << list.names[i];
+        }
+    }
+    // The table covers the extensions too, though nothing calls them.
+    for (const char* name : {"glGetTextureHandleARB", "glTexPageCommitmentARB", "glTextureBarrier"}) {
+        EXPECT_EQ(slots.count(name), 1u) << name;
+        EXPECT_FALSE(glLoaderIsCalled(name)) << name;
+    }
 }
 
 TEST(GLLoader, ResolveRejectsDriverSentinels) {
@@ -122,11 +134,21 @@ TEST(GLLoader, InitWithoutVersionQueryFails) {
     EXPECT_EQ(glGetIntegerv, nullptr);
 }
 
+// A driver without any extension entry point (the names ending in ARB) and without the
+// optional ones still has all the program needs.
 TEST(GLLoader, MissingExtensionsAreNotAFailure) {
     FakeDriver driver = fullDriver(3, 0);
-    for (int i = 653; i < 669; ++i) driver.library.erase(kGLEntryPoints[i].name);  // bindless
+    int erased = 0;
+    for (const GLEntryPoint& entry : kGLEntryPoints) {
+        const std::string name = entry.name;
+        if (name.size() > 3 && name.compare(name.size() - 3, 3, "ARB") == 0) erased += static_cast<int>(driver.library.erase(name));
+    }
+    const GLEntryPointNames optional = glLoaderOptionalNames();
+    for (int i = 0; i < optional.count; ++i) erased += static_cast<int>(driver.library.erase(optional.names[i]));
+    ASSERT_GT(erased, 2);
     EXPECT_EQ(glLoaderInitFrom(driver.source()), 0);
     EXPECT_EQ(glGetTextureHandleARB, nullptr);
+    EXPECT_EQ(glTexStorage2D, nullptr);
     EXPECT_NE(glClear, nullptr);
     EXPECT_EQ(glLoaderFirstMissing(), nullptr);
 }
