@@ -103,6 +103,28 @@ code=$?
 [ $code = 0 ] && grep -q -- "--window-id" "$work/help.out" && pass "--help lists the options, code 0" ||
     fail "--help: code $code, $(head -c 200 "$work/help.out")"
 
+# --root without XSCREENSAVER_WINDOW draws into the root window of the display: a child
+# of the root's size, the scene filling the screen (before any host covers part of it).
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+root_children() {
+    xwininfo -root -children | grep -cE "^ +0x[0-9a-f]+ .*  ${screen_w}x$screen_h\+0\+0"
+}
+children_before=$(root_children)
+env -u XSCREENSAVER_WINDOW "$exe" --root >"$work/bare_root.out" 2>&1 &
+pid=$!
+started+=("$pid")
+for ((i = 0; i < 100; i++)); do
+    [ "$(root_children)" -gt "$children_before" ] && break
+    sleep 0.2
+done
+if [ "$(root_children)" -gt "$children_before" ] && wait_drawing 0 0 "$screen_w" "$screen_h" 20; then
+    expect_scene_in_host "--root without XSCREENSAVER_WINDOW" 0 0 "$screen_w" "$screen_h"
+else
+    fail "--root without XSCREENSAVER_WINDOW: no child of the root's size drawing; $(head -c 300 "$work/bare_root.out")"
+fi
+signal_and_time TERM
+[ "$code" = 0 ] && pass "--root into the root window ends with 0 on SIGTERM" || fail "--root into the root window: code $code"
+
 # --window-id: the picture, input, grabs, resizing, --fps and SIGTERM.
 start_host 640 360 100 100
 start_saver window_id --window-id "$host" --fps -visual default --bogus
@@ -115,10 +137,12 @@ if wait_child 640x360 20; then
     sleep 0.5
     expect_scene_in_host "--window-id" 100 100 640 360
 
+    before=$(reports window_id)
     xdotool mousemove 420 280 click 1
     xdotool windowfocus "$host" key Escape space
-    sleep 1
-    wait_exit "$pid" 1
+    # Proof that the run went on past the input: a report printed after it.
+    wait_report window_id "$before" 10
+    wait_exit "$pid" 0
     [ "$code" = running ] && pass "a click and key presses in it do not end it" || fail "ended on input: $code"
     grep -qx key "$host_out" && grep -qx button "$host_out" &&
         pass "the input went on to the host" || fail "the host saw no key or no click"
@@ -129,7 +153,8 @@ if wait_child 640x360 20; then
     host_command "resize 900 500" resized >/dev/null
     if wait_child 900x500 2; then
         pass "the child follows the host to 900x500"
-        sleep 1
+        # Frames at the new size: wait for a report after the resize, and one more.
+        wait_report window_id $(($(reports window_id) + 1)) 10
         expect_scene_in_host "after the resize" 100 100 900 500
     else
         fail "no child of 900x500 after the resize: $(host_command children children | tr '\n' ' ')"
@@ -178,7 +203,7 @@ done
 start_host 480 270 300 300
 XSCREENSAVER_WINDOW=$(awk '/^window/ {print $3}' "$host_out") start_saver root --root
 if wait_child 480x270 20; then
-    sleep 3
+    wait_drawing 300 300 480 270 20 || true
     expect_scene_in_host "--root" 300 300 480 270
     signal_and_time TERM
     [ "$code" = 0 ] && pass "--root ends with 0 on SIGTERM" || fail "--root: code $code"
@@ -193,7 +218,7 @@ if wait_child 200x150 20; then
     pass "/p: a child of the host's size"
     host_command destroy destroyed >/dev/null
     wait_exit "$pid" 2
-    [ "$code" = 0 ] && pass "/p ends with 0 when the host goes away" || fail "/p after the host went: $code"
+    [ "$code" = 0 ] && pass "/p ends with 0 when the host goes away" || fail "/p after the host went: $code; $(grep -v "^- Plane" "$work/preview.out" | tail -c 1500)"
 else
     fail "/p: no child in the host; output: $(head -c 300 "$work/preview.out")"
 fi

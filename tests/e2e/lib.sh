@@ -71,6 +71,19 @@ wait_report() {
     return 1
 }
 
+# Waits up to SECONDS for the middle of the screen to change from what it shows when
+# called: a full-screen run there drew a new frame.
+wait_screen_change() {
+    local seconds=$1 first=$work/change0.png next=$work/change1.png i
+    import -window root -crop 480x270+720+405 +repage "$first" 2>/dev/null
+    for ((i = 0; i < seconds * 5; i++)); do
+        sleep 0.2
+        import -window root -crop 480x270+720+405 +repage "$next" 2>/dev/null
+        compare -metric AE "$first" "$next" null: >/dev/null 2>&1 || return 0
+    done
+    return 1
+}
+
 # Waits up to SECONDS for process PID to end; sets $code to its exit code, or to
 # "running". (Not for command substitution: only this shell can wait for its children.)
 wait_exit() {
@@ -101,9 +114,14 @@ expect_box() {
     local name=$1 caption=$2 text=$3
     if [ "$os" = win32 ]; then
         if wait_window "$caption" 15 >/dev/null; then
-            sleep 0.3
+            local shown
+            shown=$("$here/tools/wine_env.sh" wine "$bin/vestrelle_window_probe.exe" text '#32770' "$caption" 2>/dev/null | tr -d '\r')
             xdotool key Return
-            pass "box \"$caption\" shown and dismissed"
+            if grep -qF -- "$text" <<<"$shown"; then
+                pass "box \"$caption\" saying \"$(head -n 1 <<<"$shown")\" shown and dismissed"
+            else
+                fail "box \"$caption\" says \"$shown\", not \"$text\""
+            fi
         else
             fail "no box \"$caption\""
         fi

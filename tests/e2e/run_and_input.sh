@@ -1,25 +1,33 @@
 # "/s" fills the screen with the scene and keeps running; moving the mouse or turning its
 # wheel does not end it, a key press or a mouse click does, with exit code 0. "--window"
 # ends on Escape and on its window being closed, and on nothing else the user does.
-# Each "it goes on" is proved by a frame-rate report printed after the input.
+# Each "it goes on" is proved by a frame-rate report printed after the input (Windows
+# takes no "--fps": there, by a new frame on the screen).
 source "$(dirname "$0")/lib.sh"
+fps=(--fps)
+[ "$os" = win32 ] && fps=()
 
 screen=$(xdpyinfo | awk '/dimensions:/ {print $2}')
 
 # Input that must not end run NAME: the run prints another report after it and runs on.
 expect_goes_on() {
-    local name=$1 what=$2 before
+    local name=$1 what=$2 before went_on=no
     before=$(reports "$name")
     shift 2
     "$@"
-    if wait_report "$name" "$before" 10 && kill -0 "$pid" 2>/dev/null; then
+    if [ "$os" = win32 ]; then
+        wait_screen_change 10 && went_on=yes
+    else
+        wait_report "$name" "$before" 10 && went_on=yes
+    fi
+    if [ $went_on = yes ] && kill -0 "$pid" 2>/dev/null; then
         pass "$what does not end it"
     else
         fail "$what: no report after it; $(wait_exit "$pid" 0; echo "code $code")"
     fi
 }
 
-start_saver key /s --fps
+start_saver key /s "${fps[@]}"
 if id=$(wait_window Vestrelle 20); then
     size=$(xdotool getwindowgeometry "$id" | awk '/Geometry:/ {print $2}')
     [ "$size" = "$screen" ] && pass "full-screen window $size" || fail "window is $size, screen $screen"
@@ -39,7 +47,7 @@ if id=$(wait_window Vestrelle 20); then
         fail "centre: $centre/1600 red"
     [ "$around" -gt 100 ] && [ "$dark" -gt 100 ] && pass "heart balls around them ($around/12960 red)" ||
         fail "sides: $around/12960 red, $dark dark"
-    wait_report key 0 20
+    [ "$os" = win32 ] || wait_report key 0 20
     expect_goes_on key "moving the mouse" \
         xdotool mousemove 100 100 sleep 0.2 mousemove 900 500 sleep 0.2 mousemove_relative 5 5
     expect_goes_on key "the mouse wheel" xdotool click 4 click 5 click 6 click 7
@@ -50,8 +58,8 @@ else
     fail "no window \"Vestrelle\""
 fi
 
-start_saver click /s --fps
-if wait_report click 0 20; then
+start_saver click /s "${fps[@]}"
+if wait_window Vestrelle 20 >/dev/null && { [ "$os" = win32 ] && wait_screen_change 20 || wait_report click 0 20; }; then
     xdotool mousemove 960 540 click 1
     wait_exit "$pid" 10
     [ "$code" = 0 ] && pass "mouse click ends it with 0" || fail "after a click: $code"

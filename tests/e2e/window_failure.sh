@@ -1,12 +1,16 @@
 # A window that cannot be opened is reported in a "Debug" box and the process ends with
-# 0: an invalid preview handle, and a driver that cannot give OpenGL 3.0.
+# 0: a driver that cannot give OpenGL 3.0. A preview handle that names no window is
+# refused before any window is tried: one line, code 2, no box.
 source "$(dirname "$0")/lib.sh"
 
 start_saver badhandle /p 987654
-touch "$work/badhandle.out.expected"
-expect_box badhandle Debug "Failed to open window"
 wait_exit "$pid" 15
-[ "$code" = 0 ] && pass "invalid preview handle ends with 0" || fail "invalid preview handle: $code"
+if [ "$code" = 2 ] && grep -q "^vestrelle: no window 0xf1206 to draw in" "$work/badhandle.out"; then
+    pass "a preview handle that names no window is refused with 2: $(grep "^vestrelle:" "$work/badhandle.out")"
+else
+    fail "a preview handle that names no window: code $code; $(head -c 300 "$work/badhandle.out")"
+fi
+no_unexpected_boxes
 
 # Mesa then refuses the 3.0 context; the window library reports why first. Mesa's GLX
 # keeps a few bytes from the refused request, and the window library unloads it on the
@@ -18,7 +22,12 @@ export ASAN_OPTIONS="${saved_asan:+$saved_asan:}detect_leaks=0"
 start_saver oldgl /s
 export ASAN_OPTIONS=$saved_asan
 touch "$work/oldgl.out.expected"
-expect_box oldgl Error ""
+# The window library's own words come first: the context it could not create.
+if [ "$os" = win32 ]; then
+    expect_box oldgl Error "WGL:"
+else
+    expect_box oldgl Error "GLX: Failed to create context"
+fi
 expect_box oldgl Debug "Failed to open window"
 wait_exit "$pid" 15
 [ "$code" = 0 ] && pass "OpenGL 2.1 ends with 0" || fail "OpenGL 2.1: $code"

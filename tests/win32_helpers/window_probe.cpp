@@ -2,6 +2,8 @@
 //   vestrelle_window_probe find CLASS TITLE     prints "window X Y W H client X Y W H"
 //   vestrelle_window_probe click CLASS TITLE TEXT   clicks the child button with TEXT
 //   vestrelle_window_probe close CLASS TITLE    asks the window to close (WM_CLOSE)
+//   vestrelle_window_probe text CLASS TITLE     prints the text of each child control, one
+//                                               line each (a message box's text among them)
 //   vestrelle_window_probe load LIBRARY         loads LIBRARY as an ordinary program would
 // Exits 1 when the window (or the button, or the library) is not there.
 #include <windows.h>
@@ -27,6 +29,13 @@ BOOL CALLBACK findButton(HWND child, LPARAM param) {
     return TRUE;
 }
 
+BOOL CALLBACK printText(HWND child, LPARAM) {
+    char text[1024] = {};
+    GetWindowTextA(child, text, sizeof text);
+    if (text[0]) std::printf("%s\n", text);
+    return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +47,7 @@ int main(int argc, char** argv) {
         return library ? 0 : 1;
     }
     if (argc < 4) {
-        std::printf("usage: vestrelle_window_probe find|click|close CLASS TITLE [TEXT]\n");
+        std::printf("usage: vestrelle_window_probe find|click|close|text CLASS TITLE [TEXT]\n");
         return 2;
     }
     HWND window = FindWindowA(argv[2], argv[3]);
@@ -65,6 +74,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         SendMessageA(search.found, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "text") == 0) {
+        EnumChildWindows(window, printText, 0);
         return 0;
     }
     if (std::strcmp(argv[1], "close") == 0) {
