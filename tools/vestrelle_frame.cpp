@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     scene.setup();
     const int count = single ? 1 : frames;
     for (int k = 0; k < count; ++k) {
-        const float t = static_cast<float>(time + k / (fps > 0.0 ? fps : 1.0));
+        const double t = time + k / (fps > 0.0 ? fps : 1.0);
         scene.draw(t);
         std::string path = out;
         if (sequence) {
