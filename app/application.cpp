@@ -118,7 +118,7 @@ void Surface::resize(int newWidth, int newHeight) {
     reshapeDue = true;
 }
 
-void Surface::drawFrame(float t) {
+void Surface::drawFrame(double t) {
     // The scene's per-size work happens when the size changed, not every frame.
     if (reshapeDue) {
         scene->reshape(width, height);
@@ -363,7 +363,7 @@ void GLFWApplication::setupScene() {
     glfwMakeContextCurrent(window());
 }
 
-void GLFWApplication::drawScene(float t) {
+void GLFWApplication::drawScene(double t) {
     primary().drawFrame(t);
 }
 
@@ -396,7 +396,6 @@ void GLFWApplication::followHost() {
 }
 
 bool GLFWApplication::drawFrame(double now) {
-    const float t = static_cast<float>(now);
     bool drawn = false;
     bool switched = false;
     for (const std::unique_ptr<Surface>& surface : surfaces_) {
@@ -407,7 +406,7 @@ bool GLFWApplication::drawFrame(double now) {
             glfwMakeContextCurrent(surface->window);
             switched = true;
         }
-        surface->drawFrame(t);
+        surface->drawFrame(now);
         glfwSwapBuffers(surface->window);
         drawn = true;
         if (!isPrimary) continue;

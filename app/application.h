@@ -31,7 +31,7 @@ struct Surface {
     bool canShowFrame() const { return width > 0 && height > 0 && !iconified && visible; }
     // Draws the scene for time `t` (seconds) and presents it. The context must be
     // current; the scene is told a new size first.
-    void drawFrame(float t);
+    void drawFrame(double t);
 
     GLFWApplication* application;
     GLFWwindow* window;
@@ -76,7 +76,7 @@ public:
     bool step();
     // Draws the primary surface's scene for time `t` (seconds) at its size, without
     // presenting it.
-    void drawScene(float t);
+    void drawScene(double t);
 
     // The primary surface's size in pixels.
     std::int32_t windowWidth() const { return primary().width; }

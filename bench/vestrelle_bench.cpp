@@ -55,15 +55,15 @@ const Way kWays[] = {
 };
 
 // The times of the measured frames: spread over the balls' drift and turn.
-float frameTime(int k) {
-    return 0.5f + 1.37f * static_cast<float>(k);
+double frameTime(int k) {
+    return 0.5 + 1.37 * k;
 }
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-double drawFinished(OffscreenScene& scene, float t) {
+double drawFinished(OffscreenScene& scene, double t) {
     const auto start = std::chrono::steady_clock::now();
     scene.draw(t);
     glFinish();
@@ -172,7 +172,7 @@ int soak(OffscreenScene& scene, int frames, int width, int height) {
     long nonFinite = 0;
     std::vector<float> values;
     for (int k = 0; k < frames; ++k) {
-        scene.draw(static_cast<float>(k) / 60.0f);
+        scene.draw(k / 60.0);
         glFinish();
         for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
             if (errors++ == 0) std::fprintf(stderr, "vestrelle-bench: GL error 0x%04x at frame %d\n", error, k);

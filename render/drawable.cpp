@@ -129,13 +129,16 @@ void GLFWDrawableMesh::setUniforms() {
 }
 
 void BackgroundUniforms::find(GLFWProgram& program) {
-    time = program.getUniformLocation("iTime");
+    ballTurn = program.getUniformLocation("ballTurn");
+    ballRise = program.getUniformLocation("ballRise");
     viewportWidth = program.getUniformLocation("viewportWidth");
     viewportHeight = program.getUniformLocation("viewportHeight");
 }
 
 void BackgroundUniforms::upload(const GLFWSceneInfo& sceneInfo) const {
-    glUniform1f(time, sceneInfo.getCurrentTime());
+    const TimeTerms& terms = sceneInfo.getTimeTerms();
+    glUniform2f(ballTurn, terms.ballTurnX, terms.ballTurnY);
+    glUniform1f(ballRise, terms.ballRise);
     glUniform1f(viewportWidth, sceneInfo.getViewportWidth());
     glUniform1f(viewportHeight, sceneInfo.getViewportHeight());
 }

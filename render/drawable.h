@@ -100,21 +100,23 @@ private:
     GLint lightLocation_ = -1;
 };
 
-// The uniforms that the background's shaders share: the scene's time as "iTime" and
-// the viewport's size in pixels as "viewportWidth" and "viewportHeight".
+// The uniforms that the background's shaders share: the balls' terms of the scene's
+// time as "ballTurn" (vec2) and "ballRise", and the viewport's size in pixels as
+// "viewportWidth" and "viewportHeight".
 struct BackgroundUniforms {
-    GLint time = -1;
+    GLint ballTurn = -1;
+    GLint ballRise = -1;
     GLint viewportWidth = -1;
     GLint viewportHeight = -1;
 
-    // The three locations in `program`.
+    // The four locations in `program`.
     void find(GLFWProgram& program);
-    // Uploads the time and viewport size of `sceneInfo` to the current program.
+    // Uploads the time terms and viewport size of `sceneInfo` to the current program.
     void upload(const GLFWSceneInfo& sceneInfo) const;
 };
 
 // The background rectangle, from a model: position, texture coordinate and normal, and
-// the uniforms "iTime", "viewportWidth", "viewportHeight" of the background shader.
+// the background uniforms of the background shader.
 class GLFWDrawableSky : public GLFWDrawableObject {
 public:
     GLFWDrawableSky(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLFWProgramRegistry* registry,

@@ -3,17 +3,17 @@
 #include <GLFW/glfw3.h>
 
 void FrameTimer::start() {
-    startTime_ = static_cast<float>(glfwGetTime());
+    startTime_ = glfwGetTime();
 }
 
 void FrameTimer::stop() {
-    record(startTime_, static_cast<float>(glfwGetTime()));
+    record(startTime_, glfwGetTime());
 }
 
-void FrameTimer::record(float startSeconds, float stopSeconds) {
+void FrameTimer::record(double startSeconds, double stopSeconds) {
     startTime_ = startSeconds;
     stopTime_ = stopSeconds;
-    lastMs_ = (stopTime_ - startTime_) * 1000.0f;
+    lastMs_ = static_cast<float>((stopTime_ - startTime_) * 1000.0);
     // The first frame is both extremes: the starting values only stand for "none yet"
     // and must not take part (a first frame of 1.5 s would leave a minimum of 1 s).
     if (frameCount_ == 0 || lastMs_ > maxMs_) maxMs_ = lastMs_;

@@ -8,8 +8,9 @@ public:
     void start();
     // Completes the measurement and updates the statistics.
     void stop();
-    // Completes a measurement of `startSeconds` to `stopSeconds` (clock values).
-    void record(float startSeconds, float stopSeconds);
+    // Completes a measurement of `startSeconds` to `stopSeconds` (clock values, kept in
+    // double: a float of seconds steps by 62 ms after a week).
+    void record(double startSeconds, double stopSeconds);
 
     std::int32_t frameCount() const { return frameCount_; }
     // The shortest and longest frame so far; before the first, 1000 and -1000.
@@ -20,8 +21,8 @@ public:
     float totalMs() const { return totalMs_; }
 
 private:
-    float startTime_ = 0.0f;
-    float stopTime_ = 0.0f;
+    double startTime_ = 0.0;
+    double stopTime_ = 0.0;
     float lastMs_ = 0.0f;
     float totalMs_ = 0.0f;
     float averageMs_ = 0.0f;

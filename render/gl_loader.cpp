@@ -23,7 +23,7 @@ const char* const kCalledEntryPoints[] = {
     "glTexParameterf", "glGenerateMipmap", "glGetFloatv",
     "glGenBuffers", "glDeleteBuffers", "glBindBuffer", "glBufferData", "glBufferSubData",
     "glEnableVertexAttribArray", "glVertexAttribPointer",
-    "glUniformMatrix4fv", "glUniform3fv", "glUniform1f", "glDrawElements",
+    "glUniformMatrix4fv", "glUniform3fv", "glUniform2f", "glUniform1f", "glDrawElements",
     "glClear", "glViewport",
     // The ball-by-ball background's accumulation target.
     "glGenFramebuffers", "glDeleteFramebuffers", "glBindFramebuffer", "glFramebufferTexture2D",

@@ -1,7 +1,5 @@
 #include "render/heart_scene.h"
 
-#include <cmath>
-
 #include "base/build_switches.h"
 #include "render/drawable.h"
 #include "render/gl_loader.h"
@@ -87,8 +85,17 @@ void HeartScene::applySize() {
     backgroundCoversViewport_ = ballField_ && ballField_->coversViewport();
 }
 
-void HeartScene::draw(float t) {
+void HeartScene::draw(double t) {
     sceneInfo_.setCurrentTime(t);
+    drawFrame();
+}
+
+void HeartScene::draw(const TimeTerms& terms) {
+    sceneInfo_.setTimeTerms(terms);
+    drawFrame();
+}
+
+void HeartScene::drawFrame() {
     frameTimer_.start();
     // One product a frame, for every drawable.
     const Matrix4f projectionView = camera_.getProjection() * camera_.getView();
@@ -116,9 +123,8 @@ void HeartScene::draw(float t) {
         break;
     }
 
-    // Products in single precision, sines in double rounded to float.
-    const float s2 = static_cast<float>(std::sin(static_cast<double>(2.0f * t)));
-    const float s18 = static_cast<float>(std::sin(static_cast<double>(1.8f * t)));
+    const float s2 = sceneInfo_.getTimeTerms().sway2;
+    const float s18 = sceneInfo_.getTimeTerms().sway18;
     // The hearts are closed meshes whose outward faces wind counterclockwise on the
     // screen. The faces turned away from the camera lie behind those turned towards
     // it, so they are culled instead of drawn and hidden: about half of the hearts'

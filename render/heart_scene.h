@@ -52,7 +52,9 @@ public:
     void reshape(int width, int height);
     // Stores `t` (seconds) as the scene's time and draws the frame for it into the
     // framebuffer bound for drawing, timed by the frame timer.
-    void draw(float t);
+    void draw(double t);
+    // The same for a time whose terms (timeTermsAt) were worked out elsewhere.
+    void draw(const TimeTerms& terms);
 
     // The way of drawing the background from the next frame on. init starts with the
     // build's way and makes only its objects; another way's are made when it is first
@@ -72,6 +74,8 @@ public:
 private:
     // The size's consequences (see reshape), for the size and ratio last given.
     void applySize();
+    // Draws the frame for the scene info's time terms.
+    void drawFrame();
 
     int width_ = 0;
     int height_ = 0;

@@ -60,7 +60,7 @@ void OffscreenScene::setup() {
     scene_->init();
 }
 
-void OffscreenScene::draw(float t) {
+void OffscreenScene::draw(double t) {
     target_->bind();
     scene_->draw(t);
 }

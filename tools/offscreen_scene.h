@@ -28,7 +28,7 @@ public:
     // Builds the scene, once.
     void setup();
     // Stores `t` (seconds) as the scene's time and draws the frame for it.
-    void draw(float t);
+    void draw(double t);
     // The picture as the screen would show it over the black clear colour: opaque RGB,
     // 3 bytes a pixel, rows from the top.
     std::vector<unsigned char> readRgb();

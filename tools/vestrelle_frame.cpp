@@ -1,10 +1,9 @@
 // Renders frames of the real scene offscreen and writes them as opaque RGB PNG files:
 //   vestrelle-frame --time T --size WxH --out FILE.png
 //   vestrelle-frame --time T --size WxH --frames N --fps F --out-dir DIR
-// The second form writes DIR/frame_0000.png ... for times T, T + 1/F, ... Needs an X
+// The second form writes DIR/frame_0000.png ... for times T, T + 1/F, ... T is in
+// seconds, read as a double. The same program builds for Windows; on Linux it needs an X
 // display for its (hidden) window.
-#include <png.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,29 +11,9 @@
 #include <vector>
 
 #include "tools/offscreen_scene.h"
+#include "tools/png_file.h"
 
 namespace {
-
-bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = false;
-    if (info && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y)
-            png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * width * 3);
-        png_write_end(png, nullptr);
-        ok = true;
-    }
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0 && ok;
-}
 
 int usage() {
     std::fprintf(stderr,
@@ -87,7 +66,7 @@ int main(int argc, char** argv) {
     scene.setup();
     const int count = single ? 1 : frames;
     for (int k = 0; k < count; ++k) {
-        const float t = static_cast<float>(time + k / (fps > 0.0 ? fps : 1.0));
+        const double t = time + k / (fps > 0.0 ? fps : 1.0);
         scene.draw(t);
         std::string path = out;
         if (sequence) {
@@ -95,7 +74,7 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "/frame_%04d.png", k);
             path = outDir + name;
         }
-        if (!writePng(path, width, height, scene.readRgb())) {
+        if (!writeRgbPng(path, width, height, scene.readRgb())) {
             std::fprintf(stderr, "vestrelle-frame: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -2,8 +2,12 @@
 // Background: a field of floating, turning, translucent heart balls, ray-traced per
 // pixel from a camera at the origin looking down +z. Each ball is a unit sphere with a
 // heart drawn on its surface; the front heart is seen over the back one through the
-// ball. The output alpha is the accumulated heart coverage.
-uniform float iTime;
+// ball. The output alpha is the accumulated heart coverage. The scene's time arrives as
+// the two terms that move the balls, each already reduced by its period: the turn
+// (-0.036 t, -0.054 t) to within half of 2 pi / 6.2831, and the rise, the phase of
+// 0.06 t. A float of seconds would lose the frames' steps within days.
+uniform vec2 ballTurn;
+uniform float ballRise;
 uniform float viewportWidth;
 uniform float viewportHeight;
 
@@ -122,19 +126,18 @@ vec4 HeartBall(vec3 rd, vec3 c, vec2 rot, float blur)
 void main()
 {
     vec2 uv = (gl_FragCoord.xy - 0.5 * vec2(viewportWidth, viewportHeight)) / viewportHeight;
-    float t = -iTime * 0.3;
     vec3 rd = normalize(vec3(uv.x, uv.y, 1.0));
 
     // Focus at the near end of the field.
     float m = 1.0;
 
-    vec2 rot = t * vec2(0.12, 0.18);
+    vec2 rot = ballTurn;
     vec4 col = vec4(0.0, 0.0, 0.0, 0.0);
 
     // The farthest heart first, so that nearer ones cover it.
     for (float i = 0.0; i < 1.0; i += 1.0 / NUM_HEARTS) {
         float x = (fract(cos(i * 536.3) * 7464.4) - 0.5) * 15.0;
-        float y = (fract(-t * 0.2 + i * 7.64) - 0.5) * 15.0;
+        float y = (fract(ballRise + i * 7.64) - 0.5) * 15.0;
         float z = mix(14.0, 2.0, i);
         float blur = mix(0.03, 0.35, smooth_step(0.0, 0.4, abs(m - i)));
         rot += fract(sin(i * vec2(536.3, 23.4)) * vec2(764.4, 987.3)) - 0.5;

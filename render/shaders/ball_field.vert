@@ -8,7 +8,8 @@
 in float corner;    // which corner of the ball's octagon, 0 to 7
 in float ball;      // the ball's step in the background shader's loop, 0 for the farthest
 
-uniform float iTime;
+uniform vec2 ballTurn;    // the background shader's time terms
+uniform float ballRise;
 uniform float viewportWidth;
 uniform float viewportHeight;
 
@@ -58,16 +59,15 @@ vec2 TangentSpan(float c, float depth)
 
 void main()
 {
-    float t = -iTime * 0.3;
     float m = 1.0;
-    vec2 rot = t * vec2(0.12, 0.18);
+    vec2 rot = ballTurn;
     vec2 ball_rot = vec2(0.0, 0.0);
     float n = 0.0;
     bool found = false;
 
     for (float i = 0.0; i < 1.0; i += 1.0 / NUM_HEARTS) {
         float x = (fract(cos(i * 536.3) * 7464.4) - 0.5) * 15.0;
-        float y = (fract(-t * 0.2 + i * 7.64) - 0.5) * 15.0;
+        float y = (fract(ballRise + i * 7.64) - 0.5) * 15.0;
         float z = mix(14.0, 2.0, i);
         float blur = mix(0.03, 0.35, smooth_step(0.0, 0.4, abs(m - i)));
         rot += fract(sin(i * vec2(536.3, 23.4)) * vec2(764.4, 987.3)) - 0.5;

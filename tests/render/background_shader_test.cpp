@@ -1,6 +1,6 @@
 // The background picture against a reference of its per-pixel algorithm written here in
 // C++: sample points of frames rendered by the real program through GLFWDrawableSky,
-// at several times and two aspect ratios.
+// at several times, from the first seconds to 10^7 s, and two aspect ratios.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "render/camera.h"
 #include "render/drawable.h"
+#include "render/exact_time_terms.h"
 #include "render/gl_test_fixture.h"
 #include "render/offscreen_target.h"
 #include "render/program.h"
@@ -104,17 +105,35 @@ V4 heartBall(V3 rd, V3 c, V2 rot, float blur) {
     return mix(V4{back.x, back.y, back.z, backMask}, V4{front.x, front.y, front.z, frontMask}, frontMask);
 }
 
-// The colour of pixel (px, py) (pixel centres at +0.5), straight alpha.
-V4 backgroundPixel(float px, float py, float width, float height, float time) {
-    V2 uv{(px - 0.5f * width) / height, (py - 0.5f * height) / height};
+// The balls' turn and rise (before each ball's own share) at a time.
+struct BallTerms {
+    V2 turn;
+    float rise;
+};
+
+// The terms of a time given as a float of seconds, in single precision: what the
+// picture always was in the first minutes.
+BallTerms floatTerms(float time) {
     float t = -time * 0.3f;
+    return {{t * 0.12f, t * 0.18f}, -t * 0.2f};
+}
+
+// The terms of a long run, in long double with exact reduction.
+BallTerms exactTerms(double time) {
+    const TimeTerms terms = exact::terms(time);
+    return {{terms.ballTurnX, terms.ballTurnY}, terms.ballRise};
+}
+
+// The colour of pixel (px, py) (pixel centres at +0.5), straight alpha.
+V4 backgroundPixel(float px, float py, float width, float height, BallTerms terms) {
+    V2 uv{(px - 0.5f * width) / height, (py - 0.5f * height) / height};
     V3 rd = normalize({uv.x, uv.y, 1.0f});
     const float focus = 1.0f;
-    V2 rot{t * 0.12f, t * 0.18f};
+    V2 rot = terms.turn;
     V4 col{0, 0, 0, 0};
     for (float i = 0.0f; i < 1.0f; i += 1.0f / 50.0f) {
         float x = (fract(std::cos(i * 536.3f) * 7464.4f) - 0.5f) * 15.0f;
-        float y = (fract(-t * 0.2f + i * 7.64f) - 0.5f) * 15.0f;
+        float y = (fract(terms.rise + i * 7.64f) - 0.5f) * 15.0f;
         float z = mix(14.0f, 2.0f, i);
         float blur = mix(0.03f, 0.35f, smoothStep(0.0f, 0.4f, std::fabs(focus - i)));
         rot.x += fract(std::sin(i * 536.3f) * 764.4f) - 0.5f;
@@ -130,10 +149,15 @@ class BackgroundShaderTest : public GLTest {};
 TEST_F(BackgroundShaderTest, RenderedPixelsFollowTheReference) {
     struct Case {
         int width, height;
-        float time;
+        double time;
+        BallTerms terms;  // what the reference draws
     };
-    const Case cases[] = {{192, 108, 0.0f}, {192, 108, 1.7f}, {192, 108, 12.25f},
-                          {120, 150, 0.0f}, {120, 150, 5.5f}, {120, 150, 33.0f}};
+    // The first minutes against the float terms they always had; a week and 10^7 s
+    // against the exact terms.
+    const Case cases[] = {{192, 108, 0.0, floatTerms(0.0f)},          {192, 108, 1.7f, floatTerms(1.7f)},
+                          {192, 108, 12.25, floatTerms(12.25f)},      {120, 150, 0.0, floatTerms(0.0f)},
+                          {120, 150, 5.5, floatTerms(5.5f)},          {120, 150, 33.0, floatTerms(33.0f)},
+                          {192, 108, 604800.0, exactTerms(604800.0)}, {120, 150, 1e7, exactTerms(1e7)}};
 
     GLFWProgramRegistry registry;
     registry.addProgram("BackgroundProgram", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
@@ -173,7 +197,7 @@ TEST_F(BackgroundShaderTest, RenderedPixelsFollowTheReference) {
                 for (const auto& offset : offsets) {
                     V4 ref = backgroundPixel(x + 0.5f + offset[0], y + 0.5f + offset[1],
                                              static_cast<float>(c.width), static_cast<float>(c.height),
-                                             c.time);
+                                             c.terms);
                     const float rgb[3] = {ref.x * ref.w, ref.y * ref.w, ref.z * ref.w};
                     for (int k = 0; k < 3; ++k) {
                         low[k] = std::min(low[k], rgb[k] * 255.0f);

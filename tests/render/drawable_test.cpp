@@ -19,6 +19,22 @@
 
 namespace {
 
+// The scene's time keeps a frame's fraction a week in, and its terms follow it; terms
+// set apart from a time replace them and leave the time as it is. (Viewport and light
+// are seen reaching OpenGL in the upload tests below.)
+TEST(SceneInfo, KeepsTheTimeInDoubleWithItsTerms) {
+    GLFWSceneInfo info(2.5f);
+    info.setCurrentTime(7.0f);
+    EXPECT_FLOAT_EQ(info.getTimeTerms().ballRise, 0.42f);
+    info.setCurrentTime(604800.0 + 1.0 / 60.0);
+    EXPECT_EQ(info.getCurrentTime(), 604800.0 + 1.0 / 60.0);
+    TimeTerms terms;
+    terms.ballRise = 0.5f;
+    info.setTimeTerms(terms);
+    EXPECT_EQ(info.getTimeTerms().ballRise, 0.5f);
+    EXPECT_EQ(info.getCurrentTime(), 604800.0 + 1.0 / 60.0);
+}
+
 class DrawableTest : public GLTest {
 protected:
     void SetUp() override {
@@ -54,7 +70,7 @@ void expectMatrix(const std::vector<float>& uploaded, const Matrix4f& expected) 
 }
 
 // One upload each, in the order the shaders' interface names them.
-TEST_F(DrawableTest, SkyUploadsItsSixUniformsInOrder) {
+TEST_F(DrawableTest, SkyUploadsItsSevenUniformsInOrder) {
     GLFWDrawableSky sky(&info_, &camera_, registry_.get(), "BackgroundProgram", RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
     sky.init();
     const Matrix4f model = translate(0.0f, 0.0f, -100.0f);
@@ -63,16 +79,17 @@ TEST_F(DrawableTest, SkyUploadsItsSixUniformsInOrder) {
     sky.draw();
 
     const Matrix4f projectionView = projection() * camera_.getView();
-    const auto uploads = recorder.only({"UniformMatrix4fv", "Uniform1f", "Uniform3fv"});
+    const auto uploads = recorder.only({"UniformMatrix4fv", "Uniform1f", "Uniform2f", "Uniform3fv"});
     struct Expected {
         const char* call;
         const char* uniform;
     };
     const Expected order[] = {{"UniformMatrix4fv", "model_world"}, {"UniformMatrix4fv", "world_projection"},
-                              {"UniformMatrix4fv", "model_projection"}, {"Uniform1f", "iTime"},
-                              {"Uniform1f", "viewportWidth"}, {"Uniform1f", "viewportHeight"}};
-    ASSERT_EQ(uploads.size(), 6u);
-    for (int i = 0; i < 6; ++i) {
+                              {"UniformMatrix4fv", "model_projection"}, {"Uniform2f", "ballTurn"},
+                              {"Uniform1f", "ballRise"}, {"Uniform1f", "viewportWidth"},
+                              {"Uniform1f", "viewportHeight"}};
+    ASSERT_EQ(uploads.size(), 7u);
+    for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(order[i].uniform);
         EXPECT_EQ(uploads[i].name, order[i].call);
         EXPECT_EQ(uploads[i].location, uniform("BackgroundProgram", order[i].uniform));
@@ -82,9 +99,14 @@ TEST_F(DrawableTest, SkyUploadsItsSixUniformsInOrder) {
     expectMatrix(uploads[1].values, projectionView);
     expectMatrix(uploads[2].values, projectionView * model);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(uploads[i].pointer, 0u) << "transpose flag";
-    EXPECT_EQ(uploads[3].values[0], 3.25f);
-    EXPECT_EQ(uploads[4].values[0], 1920.0f);
-    EXPECT_EQ(uploads[5].values[0], 1080.0f);
+    // The terms of 3.25 s: the turn -0.3 x (0.12, 0.18) x 3.25 (within half a period of
+    // zero, so as it is), the rise 0.3 x 0.2 x 3.25 (below 1, so as it is).
+    ASSERT_EQ(uploads[3].values.size(), 2u);
+    EXPECT_FLOAT_EQ(uploads[3].values[0], -0.117f);
+    EXPECT_FLOAT_EQ(uploads[3].values[1], -0.1755f);
+    EXPECT_FLOAT_EQ(uploads[4].values[0], 0.195f);
+    EXPECT_EQ(uploads[5].values[0], 1920.0f);
+    EXPECT_EQ(uploads[6].values[0], 1080.0f);
 
     // The background shader reads only the full matrix.
     EXPECT_EQ(uploads[0].location, -1);

@@ -45,4 +45,14 @@ TEST(FrameTimer, Statistics) {
     }
 }
 
+// A week into a run a frame still measures to well within a microsecond.
+TEST(FrameTimer, MeasuresFramesOfLongRuns) {
+    FrameTimer timer;
+    for (double start : {604800.0, 1e7}) {
+        SCOPED_TRACE(start);
+        timer.record(start, start + 0.0167);
+        EXPECT_NEAR(timer.lastMs(), 16.7f, 1e-3f);
+    }
+}
+
 }  // namespace

@@ -38,6 +38,7 @@ public:
         }
         wrap(&vgl_glUniformMatrix4fv, uniformMatrix4fv, &real_.uniformMatrix4fv);
         wrap(&vgl_glUniform1f, uniform1f, &real_.uniform1f);
+        wrap(&vgl_glUniform2f, uniform2f, &real_.uniform2f);
         wrap(&vgl_glUniform3fv, uniform3fv, &real_.uniform3fv);
         wrap(&vgl_glEnableVertexAttribArray, enableVertexAttribArray, &real_.enableVertexAttribArray);
         wrap(&vgl_glVertexAttribPointer, vertexAttribPointer, &real_.vertexAttribPointer);
@@ -50,6 +51,7 @@ public:
     ~GLCallRecorder() {
         vgl_glUniformMatrix4fv = real_.uniformMatrix4fv;
         vgl_glUniform1f = real_.uniform1f;
+        vgl_glUniform2f = real_.uniform2f;
         vgl_glUniform3fv = real_.uniform3fv;
         vgl_glEnableVertexAttribArray = real_.enableVertexAttribArray;
         vgl_glVertexAttribPointer = real_.vertexAttribPointer;
@@ -89,6 +91,7 @@ private:
     struct Real {
         PFNGLUNIFORMMATRIX4FVPROC uniformMatrix4fv;
         PFNGLUNIFORM1FPROC uniform1f;
+        PFNGLUNIFORM2FPROC uniform2f;
         PFNGLUNIFORM3FVPROC uniform3fv;
         PFNGLENABLEVERTEXATTRIBARRAYPROC enableVertexAttribArray;
         PFNGLVERTEXATTRIBPOINTERPROC vertexAttribPointer;
@@ -129,6 +132,10 @@ private:
     static void VGL_APIENTRY uniform1f(GLint location, GLfloat v0) {
         record({"Uniform1f", location, {v0}, 0});
         real().uniform1f(location, v0);
+    }
+    static void VGL_APIENTRY uniform2f(GLint location, GLfloat v0, GLfloat v1) {
+        record({"Uniform2f", location, {v0, v1}, 0});
+        real().uniform2f(location, v0, v1);
     }
     static void VGL_APIENTRY uniform3fv(GLint location, GLsizei count, const GLfloat* value) {
         record({"Uniform3fv", location, std::vector<float>(value, value + 3 * count), 0});

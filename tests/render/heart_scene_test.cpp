@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
 #include "render/camera.h"
+#include "render/exact_time_terms.h"
 #include "render/fixed_state.h"
 #include "render/offscreen_target.h"
 
@@ -37,7 +40,15 @@ protected:
 
     // Draws the frame for `t` at `width` x `height` into a framebuffer with `samples`
     // samples a pixel; returns the RGBA picture (rows from the bottom).
-    std::vector<unsigned char> frame(int width, int height, float t, int samples = 0) {
+    std::vector<unsigned char> frame(int width, int height, double t, int samples = 0) {
+        return drawn(width, height, samples, [&] { scene_->draw(t); });
+    }
+    // The same for a time given by its terms.
+    std::vector<unsigned char> frame(int width, int height, const TimeTerms& terms, int samples = 0) {
+        return drawn(width, height, samples, [&] { scene_->draw(terms); });
+    }
+
+    std::vector<unsigned char> drawn(int width, int height, int samples, const std::function<void()>& draw) {
         OffscreenTarget target(width, height, samples);
         EXPECT_TRUE(target.isComplete());
         // A window's back buffer still holds an older frame: whatever the frame does not
@@ -45,7 +56,7 @@ protected:
         const GLfloat leftover[4] = {0.25f, 0.5f, 0.75f, 1.0f};
         glClearBufferfv(GL_COLOR, 0, leftover);
         scene_->reshape(width, height);
-        scene_->draw(t);
+        draw();
         return target.readRgba();
     }
 
@@ -82,9 +93,12 @@ TEST_F(HeartSceneTest, HeartsStandWhereTheirSwayPutsThem) {
         float x0, z0, y0;
     };
     const float s18 = static_cast<float>(std::sin(1.8 * kPi / 4));
+    const TimeTerms week = exact::terms(604800.0L);
     const Case cases[] = {
         {"t = 0: both turned 90 degrees, no tilt", 0.0f, 0.0f, 0.0f, 90.0f},
         {"t = pi/4: 100 and 80 degrees, 6 degree nod", static_cast<float>(kPi / 4), 6.0f, 8.0f * s18, 100.0f},
+        {"a week in: the sway of exact arithmetic", 604800.0f, 6.0f * week.sway2, 8.0f * week.sway18,
+         90.0f + 10.0f * week.sway2},
     };
     scene_->setBackgroundMode(BackgroundMode::kPerPixel);  // the frame's calls as per-pixel draws it
     for (const Case& c : cases) {
@@ -164,8 +178,8 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         EXPECT_EQ(viewports[0].values,
                   (std::vector<float>{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}));
         const auto floats = recorder.only({"Uniform1f"});
-        ASSERT_EQ(floats.size(), 3u);  // iTime, viewportWidth, viewportHeight
-        EXPECT_EQ(floats[0].values[0], 1.0f);
+        ASSERT_EQ(floats.size(), 3u);  // ballRise, viewportWidth, viewportHeight
+        EXPECT_FLOAT_EQ(floats[0].values[0], 0.06f);  // the rise of 1 s
         EXPECT_EQ(floats[1].values[0], static_cast<float>(size.width));
         EXPECT_EQ(floats[2].values[0], static_cast<float>(size.height));
         // world_projection of the background: its [0][0] is the projection's
@@ -179,26 +193,34 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
 }
 
 // How two RGBA pictures of the same size differ, pixel by pixel: the largest difference
-// of any channel, and how many pixels differ at all and by more than 2/255.
+// of any channel, how many pixels differ at all and by more than 2/255, and the mean
+// difference of the colour channels. Pixels where `skip` (one flag a pixel, if given)
+// is set are left out.
 struct PictureDifference {
     std::size_t pixels = 0;
     std::size_t differ = 0;
     std::size_t beyond2 = 0;
     int largest = 0;
+    double mean = 0.0;
 };
 
-PictureDifference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+PictureDifference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                          const std::vector<bool>* skip = nullptr) {
     PictureDifference difference;
     EXPECT_EQ(a.size(), b.size());
     const std::size_t size = std::min(a.size(), b.size());
-    difference.pixels = size / 4;
+    long long sum = 0;
     for (std::size_t p = 0; p + 3 < size; p += 4) {
+        if (skip && (*skip)[p / 4]) continue;
+        ++difference.pixels;
         int worst = 0;
         for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a[p + c] - b[p + c]));
+        for (int c = 0; c < 3; ++c) sum += std::abs(a[p + c] - b[p + c]);
         difference.differ += worst != 0;
         difference.beyond2 += worst > 2;
         difference.largest = std::max(difference.largest, worst);
     }
+    if (difference.pixels > 0) difference.mean = static_cast<double>(sum) / (3.0 * difference.pixels);
     return difference;
 }
 
@@ -214,7 +236,7 @@ TEST_F(HeartSceneTest, BallByBallDrawsThePerPixelPicture) {
     };
     // 32:9, wider than the background rectangle reaches: its sides keep the clear colour.
     std::vector<Frame> frames = {{1920, 1080, 1.7f}, {640, 180, 1.7f}};
-    for (float t : {0.0f, 1.7f, 5.0f, 33.3f, 100.0f})
+    for (float t : {0.0f, 1.7f, 5.0f, 33.3f, 100.0f, 604800.0f, 1e7f})
         for (const Frame& small : {Frame{320, 180, t}, Frame{320, 256, t}}) frames.push_back(small);
     for (const Frame& size : frames) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " t=" << size.t);
@@ -233,6 +255,89 @@ TEST_F(HeartSceneTest, BallByBallDrawsThePerPixelPicture) {
     int lit = 0;
     for (std::size_t p = 0; p < balls.size(); p += 4) lit += balls[p] > 20 && balls[p + 1] > 0;
     EXPECT_GT(lit, 100);
+}
+
+// Frames a 60th of a second apart each move by about as much a week and 10^7 s into a
+// run as in its first seconds: none repeats the one before, and the mean change of a
+// colour channel stays within a factor of 3 of the first seconds' (a float of seconds
+// repeated three frames in four a week in, all of them at 10^7 s, and jumped between).
+TEST_F(HeartSceneTest, FramesMoveAsMuchInLongRunsAsInTheFirstSeconds) {
+    constexpr int kFrames = 6;
+    const double starts[] = {10.0, 604800.0, 1e7};
+    double firstSeconds = 0.0;
+    for (double start : starts) {
+        SCOPED_TRACE(testing::Message() << "from t = " << start);
+        std::vector<double> means;
+        std::vector<unsigned char> previous = frame(320, 180, start);
+        for (int k = 1; k < kFrames; ++k) {
+            const std::vector<unsigned char> next = frame(320, 180, start + k / 60.0);
+            const PictureDifference d = compare(previous, next);
+            EXPECT_GT(d.largest, 0) << "frame " << k << " repeats the one before";
+            means.push_back(d.mean);
+            previous = next;
+        }
+        double sum = 0.0;
+        for (double mean : means) sum += mean;
+        if (start == starts[0]) firstSeconds = sum / means.size();
+        for (double mean : means) {
+            EXPECT_GE(mean, firstSeconds / 3) << "first seconds' mean " << firstSeconds;
+            EXPECT_LE(mean, firstSeconds * 3) << "first seconds' mean " << firstSeconds;
+        }
+        std::printf("from t = %.0f: mean change %.3f / 255 a channel (first seconds %.3f)\n", start,
+                    sum / means.size(), firstSeconds);
+    }
+}
+
+// A week and 10^7 s into a run, the background is the one that exact arithmetic gives:
+// the frame drawn for the time is, on every pixel that the hearts reach in neither
+// frame, within 2/255 of the frame drawn for the time's terms worked out in long double
+// with exact reduction, in both ways of drawing the background. The terms of a float of
+// seconds, drawn the same way, are far from it: the comparison sees the fault.
+TEST_F(HeartSceneTest, LongRunsDrawTheBackgroundOfExactArithmetic) {
+    constexpr int kWidth = 480, kHeight = 270;
+    constexpr int kMargin = 2;  // pixels around the hearts left out, for their soft edges
+    for (double t : {604800.0, 1e7}) {
+        SCOPED_TRACE(testing::Message() << "t = " << t);
+        const TimeTerms exactTerms = exact::terms(t);
+        // Where the hearts are in the two frames: their own pixels, widened.
+        scene_->setBackgroundMode(BackgroundMode::kNone);
+        const std::vector<unsigned char> hearts[2] = {frame(kWidth, kHeight, t), frame(kWidth, kHeight, exactTerms)};
+        std::vector<bool> heartPixels(static_cast<std::size_t>(kWidth) * kHeight, false);
+        int heartCount = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                bool near = false;
+                for (int dy = -kMargin; dy <= kMargin && !near; ++dy)
+                    for (int dx = -kMargin; dx <= kMargin && !near; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight) continue;
+                        const std::size_t p = (static_cast<std::size_t>(ny) * kWidth + nx) * 4;
+                        for (const std::vector<unsigned char>& picture : hearts)
+                            near = near || picture[p] | picture[p + 1] | picture[p + 2];
+                    }
+                heartPixels[static_cast<std::size_t>(y) * kWidth + x] = near;
+                heartCount += near;
+            }
+        // The hearts are there, and most of the picture is background.
+        EXPECT_GT(heartCount, kWidth * kHeight / 50);
+        EXPECT_LT(heartCount, kWidth * kHeight / 2);
+
+        for (BackgroundMode mode : {BackgroundMode::kPerPixel, BackgroundMode::kBallByBall}) {
+            SCOPED_TRACE(mode == BackgroundMode::kPerPixel ? "per-pixel" : "ball-by-ball");
+            scene_->setBackgroundMode(mode);
+            const std::vector<unsigned char> drawn = frame(kWidth, kHeight, t);
+            const std::vector<unsigned char> reference = frame(kWidth, kHeight, exactTerms);
+            const std::vector<unsigned char> floatSeconds = frame(kWidth, kHeight, exact::fromFloatSeconds(t));
+            const PictureDifference d = compare(drawn, reference, &heartPixels);
+            EXPECT_LE(d.largest, 2) << d.differ << " of " << d.pixels << " pixels differ";
+            const PictureDifference old = compare(floatSeconds, reference, &heartPixels);
+            EXPECT_GT(old.largest, 2);
+            std::printf("t = %.0f %s: drawn against exact: largest %d / 255, %zu of %zu pixels differ; "
+                        "float seconds against exact: largest %d / 255, %zu beyond 2/255\n",
+                        t, mode == BackgroundMode::kPerPixel ? "per-pixel" : "ball-by-ball", d.largest, d.differ,
+                        d.pixels, old.largest, old.beyond2);
+        }
+    }
 }
 
 // Without a background only the hearts are drawn, over the clear colour.

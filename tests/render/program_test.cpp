@@ -35,7 +35,7 @@ TEST_F(ProgramTest, SceneProgramsCompileAndLink) {
          "position_bitagent"},
         {"heart's tangent is not read", RES_HEART_VERT, RES_HEART_FRAG, "material_ambient", "world_projection",
          "position_tangent"},
-        {"background", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG, "position", "iTime", "position_normal"},
+        {"background", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG, "position", "ballTurn", "position_normal"},
         {"background reads only the full matrix", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG, "position", "model_projection",
          "model_world"},
     };
@@ -54,7 +54,7 @@ TEST_F(ProgramTest, SceneProgramsCompileAndLink) {
 
 TEST_F(ProgramTest, BackgroundUsesTheViewportUniforms) {
     GLFWProgram program(RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
-    for (const char* name : {"iTime", "viewportWidth", "viewportHeight"}) {
+    for (const char* name : {"ballTurn", "ballRise", "viewportWidth", "viewportHeight"}) {
         SCOPED_TRACE(name);
         EXPECT_GE(program.getUniformLocation(name), 0);
     }
