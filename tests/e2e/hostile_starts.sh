@@ -101,6 +101,22 @@ for entry in "${lines[@]}"; do
         fail "\"${line:0:24}\" ended with $code, not $expected; $(head -c 200 "$work/garbled.out")"
 done
 
+# No X display at all: the window library cannot start, the window cannot open, each
+# said in its line, and the run ends with 0 at once.
+if [ "$os" = linux ]; then
+    env -u DISPLAY "$exe" /s >"$work/no_display.out" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    touch "$work/no_display.out.expected"
+    wait_exit "$pid" 10
+    if [ "$code" = 0 ] && grep -q "^Debug: Failed to initialize GLFW" "$work/no_display.out" &&
+        grep -q "^Debug: Failed to open window" "$work/no_display.out"; then
+        pass "no X display: both failures said, code 0"
+    else
+        fail "no X display: code $code; $(head -c 300 "$work/no_display.out")"
+    fi
+fi
+
 # A window id from a host that is none, or names no window: one line naming it and code
 # 2 at once, never a run of its own (which would wait for input).
 refusals=(

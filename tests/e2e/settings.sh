@@ -1,5 +1,6 @@
 # The settings file that the daemon's settings program reads: every value it can put on
-# the command line is one the program takes without a word, and does what it says.
+# the command line is one the program takes without a word, and does what it says; and
+# the frame-rate cap of "--max-fps" and of each mode's default.
 # The frame-rate slider's values (as the daemon writes them: --delay, microseconds from
 # one frame to the next) set the rate that "--fps" reports, in a host window; the
 # monitors choice shows the scene on both monitors of a two-monitor desk, or on the
@@ -57,6 +58,22 @@ while IFS='|' read -r kind words; do
         fail "$words: code $code, no frame rate; $(head -c 300 "$work/$name.out")"
     fi
 done <"$work/values"
+# The frame-rate cap from the option to the loop, and the defaults: 60 in a host window,
+# 30 in a preview; a late frame moves the schedule instead of letting the next ones
+# hurry, so "--max-fps 5" never shows more than 6 frames a second.
+caps=("5|--max-fps 5 --window-id $host_id" "60|--window-id $host_id" "30|/p $host_id" "5|--delay 0 --max-fps 5 --window-id $host_id")
+for entry in "${caps[@]}"; do
+    cap=${entry%%|*}
+    read -r -a arguments <<<"${entry#*|}"
+    start_saver cap "${arguments[@]}" --fps
+    sleep 3.5
+    kill -TERM "$pid"
+    wait_exit "$pid" 5
+    fps=$(reported_fps cap)
+    awk -v f="${fps:-0}" -v cap="$cap" 'BEGIN {exit !(f > 0 && f <= cap * 1.1 + 1 && (cap > 5 || f >= cap * 0.75))}' &&
+        pass "\"${entry#*|}\": $fps frames a second (cap $cap)" ||
+        fail "\"${entry#*|}\": ${fps:-no} frames a second, cap $cap; code $code; $(grep -v "frames in" "$work/cap.out" | grep "^vestrelle" | head -n 2)"
+done
 echo quit >&"${host[1]}"
 # A delay of D microseconds caps the rate at 1000000 / D; the longest delays are
 # followed closely, the shorter ones at least beat them, and 0 caps nothing.

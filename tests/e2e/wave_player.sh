@@ -39,10 +39,12 @@ run_with_home() {
 printed_ready() { tr -d '\r' <"$1" | grep -qx ready; }
 
 run_with_home device "$work/null-home" "$tests_exe" --gtest_filter='DirectSound*'
-if [ "$code" = 0 ]; then
-    pass "player tests pass on the null device"
+# A filter that matched nothing would pass too: at least one test must have run.
+tests_run=$(tr -d '\r' <"$work/device.out" | sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*/\1/p')
+if [ "$code" = 0 ] && [ "${tests_run:-0}" -ge 1 ]; then
+    pass "player tests pass on the null device ($tests_run tests)"
 else
-    fail "player tests: exit $code; $(grep -E '^\[  FAILED|Failure' "$work/device.out" | head -n 20)"
+    fail "player tests: exit $code, ${tests_run:-no} tests; $(grep -E '^\[  FAILED|Failure' "$work/device.out" | head -n 20)"
 fi
 skipped=$(grep -c '^\[  SKIPPED \] DirectSoundDevice' "$work/device.out")
 ran=$(grep -c '^\[       OK \] DirectSoundDevice' "$work/device.out")

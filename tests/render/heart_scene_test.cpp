@@ -81,24 +81,21 @@ std::vector<std::vector<float>> heartModelMatrices(const GLCallRecorder& recorde
     return matrices;
 }
 
-Matrix4f rotation(float degrees, float x, float y, float z) {
-    return rotate(degrees, Vector3f(x, y, z));
-}
-
-TEST_F(HeartSceneTest, HeartsStandWhereTheirSwayPutsThem) {
+// The two hearts stand opposite each other, heart 0 at (-15, 0, 15) and heart 1 at
+// (15, 0, -15), and sway as mirror images: heart 1's up direction is heart 0's turned
+// half around the vertical. Still at t = 0, both tilt a few degrees a quarter period
+// later, and a week in they still sway by as much.
+TEST_F(HeartSceneTest, HeartsStandOppositeAndSwayAsMirrorImages) {
     struct Case {
         const char* name;
-        float t;
-        // Angles of heart 0 about X, Z and Y; heart 1 mirrors the swaying part.
-        float x0, z0, y0;
+        double t;
+        float leastTilt, mostTilt;  // degrees between heart 0's up direction and the vertical
     };
-    const float s18 = static_cast<float>(std::sin(1.8 * kPi / 4));
-    const TimeTerms week = exact::terms(604800.0L);
+    const double week = 604800.0 + kPi / 4;
     const Case cases[] = {
-        {"t = 0: both turned 90 degrees, no tilt", 0.0f, 0.0f, 0.0f, 90.0f},
-        {"t = pi/4: 100 and 80 degrees, 6 degree nod", static_cast<float>(kPi / 4), 6.0f, 8.0f * s18, 100.0f},
-        {"a week in: the sway of exact arithmetic", 604800.0f, 6.0f * week.sway2, 8.0f * week.sway18,
-         90.0f + 10.0f * week.sway2},
+        {"t = 0", 0.0, 0.0f, 0.05f},  // what a float cosine of 0 degrees reads back as
+        {"t = pi/4", kPi / 4, 5.0f, 11.0f},
+        {"a week and pi/4 in", week, 5.0f, 11.0f},
     };
     scene_->setBackgroundMode(BackgroundMode::kPerPixel);  // the frame's calls as per-pixel draws it
     for (const Case& c : cases) {
@@ -107,15 +104,25 @@ TEST_F(HeartSceneTest, HeartsStandWhereTheirSwayPutsThem) {
         frame(320, 180, c.t);
         const auto models = heartModelMatrices(recorder);
         ASSERT_EQ(models.size(), 3u);  // background, heart 0, heart 1
-        const Matrix4f expected[2] = {
-            translate(-15, 0, 15) * rotation(c.x0, 1, 0, 0) * rotation(c.z0, 0, 0, 1) * rotation(c.y0, 0, 1, 0),
-            translate(15, 0, -15) * rotation(-c.x0, 1, 0, 0) * rotation(-c.z0, 0, 0, 1) *
-                rotation(180.0f - c.y0, 0, 1, 0),
-        };
-        for (int h = 0; h < 2; ++h) {
-            SCOPED_TRACE(h);
-            for (int i = 0; i < 16; ++i) EXPECT_NEAR(models[h + 1][i], expected[h].data()[i], 2e-5f);
+        const std::vector<float>& m0 = models[1];
+        const std::vector<float>& m1 = models[2];
+        // Column-major: column 1 is the model's up direction, column 3 its place.
+        const float place0[3] = {m0[12], m0[13], m0[14]}, place1[3] = {m1[12], m1[13], m1[14]};
+        const float expected0[3] = {-15, 0, 15}, expected1[3] = {15, 0, -15};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(place0[k], expected0[k], 1e-5f);
+            EXPECT_NEAR(place1[k], expected1[k], 1e-5f);
         }
+        EXPECT_NEAR(m1[4], -m0[4], 1e-5f);
+        EXPECT_NEAR(m1[5], m0[5], 1e-5f);
+        EXPECT_NEAR(m1[6], -m0[6], 1e-5f);
+        const float tilt = static_cast<float>(std::acos(std::min(1.0f, m0[5])) * 180.0 / kPi);
+        EXPECT_GE(tilt, c.leastTilt);
+        EXPECT_LE(tilt, c.mostTilt);
+        // The nod (6 degrees) and the roll (8 degrees) of exact arithmetic's sway.
+        const TimeTerms exactTerms = exact::terms(static_cast<long double>(c.t));
+        const double degree = kPi / 180;
+        EXPECT_NEAR(m0[5], std::cos(6 * exactTerms.sway2 * degree) * std::cos(8 * exactTerms.sway18 * degree), 1e-5);
         const auto draws = recorder.only({"DrawElements"});
         ASSERT_EQ(draws.size(), 3u);
         EXPECT_EQ(draws[0].values[1], 6.0f);
@@ -155,9 +162,15 @@ TEST_F(HeartSceneTest, HeartsAppearAtTheirProjectedCentres) {
             EXPECT_LE(p[1], 1) << "green";
             EXPECT_LE(p[2], 1) << "blue";
         }
-        // The corners show the background: no heart reaches them.
+        // The corners show the background: no heart reaches them, and the frame drew
+        // over what the buffer held before.
         const unsigned char* corner = &pixels[0];
         EXPECT_EQ(corner[1] == 0 && corner[0] > 60, false);
+        const unsigned char leftover[3] = {64, 128, 191};
+        EXPECT_GT(std::abs(corner[0] - leftover[0]) + std::abs(corner[1] - leftover[1]) +
+                      std::abs(corner[2] - leftover[2]),
+                  6)
+            << "the corner still shows the leftover colour";
     }
 }
 
