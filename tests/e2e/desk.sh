@@ -58,7 +58,7 @@ end_through_boxes() {
 # A run ended by a key, looked at while it draws.
 start_saver keyed /s
 if wait_window Vestrelle 20 >/dev/null; then
-    sleep 2
+    wait_screen_change 20 || fail "no frame drawn"
     expect_desk "while drawing"
 else
     fail "no window"

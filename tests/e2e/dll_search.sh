@@ -21,9 +21,12 @@ rm -f "$marker"
 exe="$app/Vestrelle.scr"
 start_saver planted /s
 if wait_window Vestrelle 20 >/dev/null; then
-    sleep 2
-    wait_exit "$pid" 1
-    [ "$code" = running ] && pass "the screensaver runs" || fail "the screensaver ended: $code"
+    # Proof that it got past loading OpenGL: frames change on the screen.
+    wait_screen_change 20
+    went_on=$?
+    wait_exit "$pid" 0
+    [ "$code" = running ] && [ $went_on = 0 ] && pass "the screensaver runs and draws" ||
+        fail "the screensaver: $code, screen changed: $([ $went_on = 0 ] && echo yes || echo no)"
     [ -f "$marker" ] && fail "the screensaver loaded the planted library" ||
         pass "the planted library was not loaded"
 else

@@ -66,9 +66,13 @@ for ((n = 1; n <= 3; n++)); do
     start_saver twin_a; a=$pid
     start_saver twin_b; b=$pid
     wait_window Vestrelle 20 >/dev/null
-    sleep 2
-    alive=0
-    for p in $a $b; do kill -0 "$p" 2>/dev/null && alive=$((alive + 1)); done
+    # The start that lost the guard ends by itself: wait for one of the two to end.
+    for ((i = 0; i < 100; i++)); do
+        alive=0
+        for p in $a $b; do kill -0 "$p" 2>/dev/null && alive=$((alive + 1)); done
+        [ $alive -le 1 ] && break
+        sleep 0.1
+    done
     windows=$(xdotool search --onlyvisible --name '^Vestrelle$' | wc -l)
     [ $alive = 1 ] && [ "$windows" = 1 ] && pass "double start $n: one instance" ||
         fail "double start $n: $alive running, $windows windows"

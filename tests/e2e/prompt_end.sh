@@ -57,4 +57,34 @@ if wait_report covered 0 20; then
 else
     fail "full screen: no report; output: $(head -c 300 "$work/covered.out")"
 fi
+
+# Before the first frame a stop signal ends the process at once, leaving the windows to
+# the server; once frames are drawn it ends the loop, which destroys its windows and
+# context itself. Told apart by what the program asks of the display server (xtrace
+# between the two): no DestroyWindow in the first case, its own in the second.
+if command -v xtrace >/dev/null; then
+    for when in before_first_frame while_drawing; do
+        log=$work/$when.xtrace
+        xtrace -n -d "$DISPLAY" -D :19 -o "$log" -- "$exe" --window --fps >"$work/$when.out" 2>&1 &
+        tracer=$!
+        started+=("$tracer")
+        wait_window Vestrelle 20 >/dev/null || { fail "$when: no window"; continue; }
+        [ $when = while_drawing ] && { wait_report $when 0 20 || fail "$when: no report"; }
+        # The program is the tracer's child (its exit code is the other checks' business).
+        saver=$(pgrep -P "$tracer" | head -n 1)
+        reports_then=$(reports $when)
+        kill -TERM "$saver"
+        wait_exit "$tracer" 5
+        destroyed=$(grep -c "DestroyWindow" "$log")
+        if [ $when = before_first_frame ]; then
+            [ "$reports_then" = 0 ] && [ "$destroyed" = 0 ] &&
+                pass "SIGTERM before the first frame ends the process at once (no DestroyWindow asked)" ||
+                fail "before the first frame: $reports_then reports, $destroyed DestroyWindow requests"
+        else
+            [ "$destroyed" -ge 1 ] &&
+                pass "SIGTERM while drawing ends the loop, which destroys its windows ($destroyed DestroyWindow)" ||
+                fail "while drawing: $destroyed DestroyWindow requests"
+        fi
+    done
+fi
 finish
