@@ -1,8 +1,10 @@
 #include "render/heart_scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/build_switches.h"
+#include "geometry/interleaved_geometry.h"
 #include "render/drawable.h"
 #include "render/gl_loader.h"
 #include "render/heart_ball_field.h"
@@ -48,6 +50,7 @@ HeartScene::~HeartScene() {
     // A program that is still in use is only marked for deletion, and keeps its shaders
     // with it, until another one replaces it.
     if (registry_) glUseProgram(0);
+    heartsTarget_.reset();
     for (std::unique_ptr<GLFWTexture>& texture : textures_)
         if (texture) texture->destroy();
     // The members go in reverse order: drawables before the programs they were made with.
@@ -71,6 +74,15 @@ void HeartScene::init() {
                                                    RES_HEART_MESH_INDEX, kHeartIndices);
         heart->init();
     }
+    // Both hearts are the same mesh: its bounds, for the box they cover on the screen.
+    const InterleavedGeometry& mesh = *hearts_[0]->geometry();
+    for (int v = 0; v < mesh.vertexCount(); ++v) {
+        const float* p = mesh.vertexData() + v * mesh.floatsPerVertex() + mesh.layout().positionOffset;
+        for (int axis = 0; axis < 3; ++axis) {
+            heartLow_[axis] = v == 0 ? p[axis] : std::min(heartLow_[axis], p[axis]);
+            heartHigh_[axis] = v == 0 ? p[axis] : std::max(heartHigh_[axis], p[axis]);
+        }
+    }
 }
 
 void HeartScene::reshape(int width, int height) {
@@ -92,47 +104,116 @@ void HeartScene::draw(float t) {
     frameTimer_.start();
     // One product a frame, for every drawable.
     const Matrix4f projectionView = camera_.getProjection() * camera_.getView();
+    // Products in single precision, sines in double rounded to float.
+    const float s2 = static_cast<float>(std::sin(static_cast<double>(2.0f * t)));
+    const float s18 = static_cast<float>(std::sin(static_cast<double>(1.8f * t)));
+    const Matrix4f heartModels[2] = {heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18),
+                                     heartMatrix(15.0f, -15.0f, -1.0f, s2, s18)};
+
+    // Where the frame goes, and whether it has samples of its own.
+    GLint boundFrame = 0, frameSamples = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFrame);
+    glGetIntegerv(GL_SAMPLES, &frameSamples);
+    const GLuint frame = static_cast<GLuint>(boundFrame);
+    heartsBox_ = PixelBox{};
+    if (heartSamples_ > 1 && frameSamples <= 1 && width_ > 0 && height_ > 0) {
+        heartsBox_ = unite(screenBox(projectionView * heartModels[0], heartLow_, heartHigh_, width_, height_),
+                           screenBox(projectionView * heartModels[1], heartLow_, heartHigh_, width_, height_));
+        if (!heartsTarget_) heartsTarget_ = std::make_unique<MultisampleTarget>();
+        heartsTarget_->size(width_, height_, heartSamples_);
+    }
+    const bool inTarget = !heartsBox_.isEmpty();
 
     // The ball-by-ball background writes every pixel of its rectangle; where that is
     // the whole viewport, clearing the colour first would be wasted.
     const bool backgroundCoversViewport =
         backgroundMode_ == BackgroundMode::kBallByBall && backgroundCoversViewport_;
-    glClear(backgroundCoversViewport ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLbitfield clearMask =
+        backgroundCoversViewport ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    glClear(clearMask);
+    if (inTarget) {
+        heartsTarget_->bind();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(heartsBox_.x, heartsBox_.y, heartsBox_.width, heartsBox_.height);
+        glClear(clearMask);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    }
     passEnded(FramePass::kClear);
     glViewport(0, 0, width_, height_);
 
+    drawBackground(projectionView, backgroundCoversViewport, frame, heartsBox_);
+
+    // The hearts are closed meshes whose outward faces wind counterclockwise on the
+    // screen. The faces turned away from the camera lie behind those turned towards
+    // it, so they are culled instead of drawn and hidden: about half of the hearts'
+    // time. The fixed state (clockwise fronts, no culling) holds again afterwards.
+    if (inTarget) {
+        heartsTarget_->bind();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(heartsBox_.x, heartsBox_.y, heartsBox_.width, heartsBox_.height);
+    }
+    glFrontFace(GL_CCW);
+    glEnable(GL_CULL_FACE);
+    hearts_[0]->setModelMatrix(heartModels[0]);
+    hearts_[0]->draw(projectionView);
+    hearts_[1]->setModelMatrix(heartModels[1]);
+    hearts_[1]->draw(projectionView);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    passEnded(FramePass::kHearts);
+    if (inTarget) {
+        // The scissor box would clip the resolve too; the box is the blit's own.
+        glDisable(GL_SCISSOR_TEST);
+        heartsTarget_->resolveInto(frame, heartsBox_);
+        passEnded(FramePass::kResolve);
+    }
+    frameTimer_.stop();
+}
+
+template <typename DrawPart>
+void HeartScene::inEachPart(GLuint frame, const PixelBox& box, DrawPart drawPart) {
+    if (box.isEmpty()) {
+        drawPart();
+        return;
+    }
+    // Below the box, above it, and its left and right beside it.
+    const int top = box.y + box.height;
+    const int right = box.x + box.width;
+    const PixelBox strips[4] = {{0, 0, width_, box.y},
+                                {0, top, width_, height_ - top},
+                                {0, box.y, box.x, box.height},
+                                {right, box.y, width_ - right, box.height}};
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& strip : strips) {
+        if (strip.isEmpty()) continue;
+        glScissor(strip.x, strip.y, strip.width, strip.height);
+        drawPart();
+    }
+    heartsTarget_->bind();
+    glScissor(box.x, box.y, box.width, box.height);
+    drawPart();
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+}
+
+void HeartScene::drawBackground(const Matrix4f& projectionView, bool coversViewport, GLuint frame,
+                                const PixelBox& box) {
     switch (backgroundMode_) {
     case BackgroundMode::kPerPixel:
-        background_->draw(projectionView);
+        inEachPart(frame, box, [&] { background_->draw(projectionView); });
         passEnded(FramePass::kPerPixel);
         break;
     case BackgroundMode::kBallByBall:
+        // The balls accumulate once, over the whole viewport; each part shows its own.
         ballField_->accumulate();
         passEnded(FramePass::kAccumulate);
-        ballField_->composite(projectionView, backgroundCoversViewport);
+        inEachPart(frame, box, [&] { ballField_->composite(projectionView, coversViewport); });
         passEnded(FramePass::kComposite);
         break;
     case BackgroundMode::kNone:
         break;
     }
-
-    // Products in single precision, sines in double rounded to float.
-    const float s2 = static_cast<float>(std::sin(static_cast<double>(2.0f * t)));
-    const float s18 = static_cast<float>(std::sin(static_cast<double>(1.8f * t)));
-    // The hearts are closed meshes whose outward faces wind counterclockwise on the
-    // screen. The faces turned away from the camera lie behind those turned towards
-    // it, so they are culled instead of drawn and hidden: about half of the hearts'
-    // time. The fixed state (clockwise fronts, no culling) holds again afterwards.
-    glFrontFace(GL_CCW);
-    glEnable(GL_CULL_FACE);
-    hearts_[0]->setModelMatrix(heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18));
-    hearts_[0]->draw(projectionView);
-    hearts_[1]->setModelMatrix(heartMatrix(15.0f, -15.0f, -1.0f, s2, s18));
-    hearts_[1]->draw(projectionView);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    passEnded(FramePass::kHearts);
-    frameTimer_.stop();
 }
 
 void HeartScene::setBackgroundMode(BackgroundMode mode) {

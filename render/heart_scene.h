@@ -4,6 +4,7 @@
 
 #include "render/camera.h"
 #include "render/frame_timer.h"
+#include "render/multisample_target.h"
 #include "render/scene_info.h"
 
 class GLFWDrawableMesh;
@@ -28,12 +29,19 @@ enum class FramePass {
     kAccumulate,  // ball-by-ball: the balls into their accumulation target
     kComposite,   // ball-by-ball: the accumulated balls over the frame
     kHearts,      // the two hearts
+    kResolve,     // the hearts' samples resolved into the frame
 };
 
 // The heart scene of one drawing surface: built once for its window's context (init),
 // told the surface's size (reshape), asked for one frame at a time (draw). It owns its
 // programs, camera, scene info, textures, drawables and frame timer. Every call needs
 // the context current that init was called with, in the render window's fixed state.
+//
+// Only the hearts' edges need several samples a pixel: the background gives each pixel
+// one colour. Into a single-sample framebuffer the scene draws the background outside
+// the hearts' box on the screen, and the box (background, then hearts) into a
+// multisampled target at the same window coordinates, resolved into the frame: the
+// picture of the whole frame drawn multisampled, at the cost of the box's samples.
 class HeartScene {
 public:
     HeartScene();
@@ -51,8 +59,17 @@ public:
     // whether the background rectangle covers the viewport.
     void reshape(int width, int height);
     // Stores `t` (seconds) as the scene's time and draws the frame for it into the
-    // framebuffer bound for drawing, timed by the frame timer.
+    // framebuffer bound for drawing, timed by the frame timer. A single-sample
+    // framebuffer gets the hearts at heartSamples() samples a pixel through the
+    // multisampled target; a multisampled one gets the whole frame at its own samples.
     void draw(float t);
+
+    // The samples a pixel of the hearts' edges in a single-sample framebuffer (4, as the
+    // screen had, by default); 0 or 1 draws them straight into it, one sample a pixel.
+    void setHeartSamples(int samples) { heartSamples_ = samples; }
+    int heartSamples() const { return heartSamples_; }
+    // The box that the last frame drew multisampled (empty: none), in window coordinates.
+    const PixelBox& heartsBox() const { return heartsBox_; }
 
     // The way of drawing the background from the next frame on. init starts with the
     // build's way and makes only its objects; another way's are made when it is first
@@ -72,6 +89,14 @@ public:
 private:
     // The size's consequences (see reshape), for the size and ratio last given.
     void applySize();
+    // The background of the frame's way: into the frame's framebuffer `frame` outside
+    // `box`, and into the hearts' target inside it (none when the box is empty).
+    void drawBackground(const Matrix4f& projectionView, bool coversViewport, GLuint frame, const PixelBox& box);
+    // Runs `drawPart` for each part of the frame: `frame` outside `box`, in up to four
+    // scissored strips (all of it when the box is empty), then the hearts' target inside
+    // the box. The scissor test is off again afterwards.
+    template <typename DrawPart>
+    void inEachPart(GLuint frame, const PixelBox& box, DrawPart drawPart);
 
     int width_ = 0;
     int height_ = 0;
@@ -86,6 +111,12 @@ private:
     std::unique_ptr<GLFWDrawableSky> background_;
     std::unique_ptr<HeartBallField> ballField_;
     std::unique_ptr<GLFWDrawableMesh> hearts_[2];
+    // The corners of the heart mesh's axis-aligned bounds, in object space.
+    Vector3f heartLow_;
+    Vector3f heartHigh_;
+    int heartSamples_ = 4;
+    std::unique_ptr<MultisampleTarget> heartsTarget_;
+    PixelBox heartsBox_;
     BackgroundMode backgroundMode_ = BackgroundMode::kNone;
     std::function<void(FramePass)> passListener_;
 
