@@ -1,6 +1,7 @@
 #include "render/heart_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "base/build_switches.h"
@@ -74,15 +75,17 @@ void HeartScene::init() {
                                                    RES_HEART_MESH_INDEX, kHeartIndices);
         heart->init();
     }
-    // Both hearts are the same mesh: its bounds, for the box they cover on the screen.
+    // Both hearts are the same mesh. Its records repeat each corner for every triangle
+    // that meets there: the distinct positions are far fewer.
     const InterleavedGeometry& mesh = *hearts_[0]->geometry();
+    std::vector<std::array<float, 3>> corners;
     for (int v = 0; v < mesh.vertexCount(); ++v) {
         const float* p = mesh.vertexData() + v * mesh.floatsPerVertex() + mesh.layout().positionOffset;
-        for (int axis = 0; axis < 3; ++axis) {
-            heartLow_[axis] = v == 0 ? p[axis] : std::min(heartLow_[axis], p[axis]);
-            heartHigh_[axis] = v == 0 ? p[axis] : std::max(heartHigh_[axis], p[axis]);
-        }
+        corners.push_back({p[0], p[1], p[2]});
     }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    for (const std::array<float, 3>& corner : corners) heartCorners_.insert(heartCorners_.end(), corner.begin(), corner.end());
 }
 
 void HeartScene::reshape(int width, int height) {
@@ -117,8 +120,9 @@ void HeartScene::draw(float t) {
     const GLuint frame = static_cast<GLuint>(boundFrame);
     heartsBox_ = PixelBox{};
     if (heartSamples_ > 1 && frameSamples <= 1 && width_ > 0 && height_ > 0) {
-        heartsBox_ = unite(screenBox(projectionView * heartModels[0], heartLow_, heartHigh_, width_, height_),
-                           screenBox(projectionView * heartModels[1], heartLow_, heartHigh_, width_, height_));
+        const int count = static_cast<int>(heartCorners_.size() / 3);
+        heartsBox_ = unite(screenBox(projectionView * heartModels[0], heartCorners_.data(), count, width_, height_),
+                           screenBox(projectionView * heartModels[1], heartCorners_.data(), count, width_, height_));
         if (!heartsTarget_) heartsTarget_ = std::make_unique<MultisampleTarget>();
         heartsTarget_->size(width_, height_, heartSamples_);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "render/camera.h"
 #include "render/frame_timer.h"
@@ -111,9 +112,9 @@ private:
     std::unique_ptr<GLFWDrawableSky> background_;
     std::unique_ptr<HeartBallField> ballField_;
     std::unique_ptr<GLFWDrawableMesh> hearts_[2];
-    // The corners of the heart mesh's axis-aligned bounds, in object space.
-    Vector3f heartLow_;
-    Vector3f heartHigh_;
+    // The heart mesh's distinct corners (x, y, z, object space), for the box the hearts
+    // cover on the screen.
+    std::vector<float> heartCorners_;
     int heartSamples_ = 4;
     std::unique_ptr<MultisampleTarget> heartsTarget_;
     PixelBox heartsBox_;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-PixelBox screenBox(const Matrix4f& toClip, const Vector3f& low, const Vector3f& high, int width, int height) {
+PixelBox screenBox(const Matrix4f& toClip, const float* points, int count, int width, int height) {
     const PixelBox whole{0, 0, width, height};
     float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
-    for (int corner = 0; corner < 8; ++corner) {
-        const float p[3] = {corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z};
+    for (int i = 0; i < count; ++i) {
+        const float* p = points + 3 * i;
         Vector4f clip(0.0f, 0.0f, 0.0f, 0.0f);
         for (int row = 0; row < 4; ++row)
             clip[row] = toClip[0][row] * p[0] + toClip[1][row] * p[1] + toClip[2][row] * p[2] + toClip[3][row];
@@ -18,13 +18,14 @@ PixelBox screenBox(const Matrix4f& toClip, const Vector3f& low, const Vector3f& 
         const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
         const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
         if (!std::isfinite(x) || !std::isfinite(y)) return whole;
-        left = corner == 0 ? x : std::min(left, x);
-        right = corner == 0 ? x : std::max(right, x);
-        bottom = corner == 0 ? y : std::min(bottom, y);
-        top = corner == 0 ? y : std::max(top, y);
+        left = i == 0 ? x : std::min(left, x);
+        right = i == 0 ? x : std::max(right, x);
+        bottom = i == 0 ? y : std::min(bottom, y);
+        top = i == 0 ? y : std::max(top, y);
     }
-    // Projected, the box's corners bound every point inside it; a pixel to spare covers
-    // the rounding of the rasteriser and of the products above.
+    if (count == 0) return PixelBox{};
+    // Projected, the corners bound every point of the triangles between them; a pixel
+    // to spare covers the rounding of the rasteriser and of the products above.
     const float x0 = std::max(std::floor(left) - 1.0f, 0.0f);
     const float y0 = std::max(std::floor(bottom) - 1.0f, 0.0f);
     const float x1 = std::min(std::ceil(right) + 1.0f, static_cast<float>(width));

@@ -13,12 +13,12 @@ struct PixelBox {
     bool isEmpty() const { return width <= 0 || height <= 0; }
 };
 
-// The pixels of a `width` x `height` viewport that the box from `low` to `high` (object
-// space, the corners of an axis-aligned box) can cover once `toClip` (P x V x M) has
-// put it on the screen, with a pixel to spare on every side, clipped to the viewport.
-// A box that reaches behind the camera's plane has no bounds on the screen: the whole
-// viewport.
-PixelBox screenBox(const Matrix4f& toClip, const Vector3f& low, const Vector3f& high, int width, int height);
+// The pixels of a `width` x `height` viewport that a mesh can cover once `toClip`
+// (P x V x M) has put it on the screen: the bounds of its `count` corners `points` (x, y,
+// z, object space, packed) on the screen with a pixel to spare on every side, clipped to
+// the viewport. A mesh whose triangles are the hull of those corners lies inside. A
+// corner behind the camera's plane has no place on the screen: the whole viewport.
+PixelBox screenBox(const Matrix4f& toClip, const float* points, int count, int width, int height);
 
 // The smallest box holding both.
 PixelBox unite(const PixelBox& a, const PixelBox& b);
