@@ -125,6 +125,34 @@ const PassName kPassNames[] = {
 };
 constexpr int kPassCount = sizeof(kPassNames) / sizeof(kPassNames[0]);
 
+// Times the passes of a frame with glFinish as each ends. A pass that ends more than once
+// in a frame (drawn in parts) counts as the sum of its parts.
+struct PassClock {
+    std::chrono::steady_clock::time_point mark;
+    double frame[kPassCount] = {};
+    bool seen[kPassCount] = {};
+    double inPasses = 0.0;
+
+    void startFrame() {
+        for (int p = 0; p < kPassCount; ++p) frame[p] = 0.0, seen[p] = false;
+        inPasses = 0.0;
+        mark = std::chrono::steady_clock::now();
+    }
+    void passEnded(FramePass pass) {
+        glFinish();
+        const double ms = millisecondsSince(mark);
+        for (int p = 0; p < kPassCount; ++p)
+            if (kPassNames[p].pass == pass) frame[p] += ms, seen[p] = true;
+        inPasses += ms;
+        mark = std::chrono::steady_clock::now();
+    }
+    // Adds the frame's time of each pass it drew to `times`.
+    void endFrame(std::vector<double>* times) const {
+        for (int p = 0; p < kPassCount; ++p)
+            if (seen[p]) times[p].push_back(frame[p]);
+    }
+};
+
 // Each pass's median time for the build's way, measured with glFinish as each pass
 // ends (which slows the frame a little: a run of its own), and its share of the sum of
 // the medians; "other" is the frame's time outside its passes.
@@ -132,23 +160,15 @@ void passShares(OffscreenScene& scene, int frames) {
     scene.scene().setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
                                                                        : BackgroundMode::kPerPixel);
     std::vector<double> times[kPassCount + 1];
-    std::chrono::steady_clock::time_point mark;
-    double inPasses = 0.0;
-    scene.scene().setPassListener([&](FramePass pass) {
-        glFinish();
-        const double ms = millisecondsSince(mark);
-        for (int p = 0; p < kPassCount; ++p)
-            if (kPassNames[p].pass == pass) times[p].push_back(ms);
-        inPasses += ms;
-        mark = std::chrono::steady_clock::now();
-    });
+    PassClock clock;
+    scene.scene().setPassListener([&](FramePass pass) { clock.passEnded(pass); });
     for (int k = 0; k < frames; ++k) {
-        inPasses = 0.0;
+        clock.startFrame();
         const auto start = std::chrono::steady_clock::now();
-        mark = start;
         scene.draw(frameTime(k));
         glFinish();
-        times[kPassCount].push_back(millisecondsSince(start) - inPasses);
+        clock.endFrame(times);
+        times[kPassCount].push_back(millisecondsSince(start) - clock.inPasses);
     }
     scene.scene().setPassListener(nullptr);
     double medians[kPassCount + 1] = {};
@@ -234,17 +254,14 @@ void presentedFrames(int width, int height) {
     constexpr int kSwap = kPassCount + 0;
     constexpr int kEvents = kPassCount + 1;
     std::vector<double> times[kPassCount + 2];
-    std::chrono::steady_clock::time_point mark;
+    PassClock clock;
     Surface& surface = *application.surfaces().front();
-    surface.scene->setPassListener([&](FramePass pass) {
-        glFinish();
-        for (int p = 0; p < kPassCount; ++p)
-            if (kPassNames[p].pass == pass) times[p].push_back(millisecondsSince(mark));
-        mark = std::chrono::steady_clock::now();
-    });
+    surface.scene->setPassListener([&](FramePass pass) { clock.passEnded(pass); });
     for (int k = 0; k < kStageFrames; ++k) {
-        mark = std::chrono::steady_clock::now();
+        clock.startFrame();
         surface.drawFrame(frameTime(k));
+        clock.endFrame(times);
+        auto mark = std::chrono::steady_clock::now();
         glfwSwapBuffers(surface.window);
         glFinish();
         times[kSwap].push_back(millisecondsSince(mark));

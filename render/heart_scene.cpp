@@ -126,98 +126,103 @@ void HeartScene::draw(float t) {
         if (!heartsTarget_) heartsTarget_ = std::make_unique<MultisampleTarget>();
         heartsTarget_->size(width_, height_, heartSamples_);
     }
-    const bool inTarget = !heartsBox_.isEmpty();
-
     // The ball-by-ball background writes every pixel of its rectangle; where that is
     // the whole viewport, clearing the colour first would be wasted.
     const bool backgroundCoversViewport =
         backgroundMode_ == BackgroundMode::kBallByBall && backgroundCoversViewport_;
     const GLbitfield clearMask =
         backgroundCoversViewport ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-    glClear(clearMask);
-    if (inTarget) {
-        heartsTarget_->bind();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(heartsBox_.x, heartsBox_.y, heartsBox_.width, heartsBox_.height);
-        glClear(clearMask);
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
-    }
-    passEnded(FramePass::kClear);
     glViewport(0, 0, width_, height_);
 
-    drawBackground(projectionView, backgroundCoversViewport, frame, heartsBox_);
+    if (heartsBox_.isEmpty()) {
+        // Everything straight into the frame.
+        glClear(clearMask);
+        passEnded(FramePass::kClear);
+        accumulateBackground();
+        drawBackground(projectionView, backgroundCoversViewport);
+        drawHearts(projectionView, heartModels);
+        frameTimer_.stop();
+        return;
+    }
 
-    // The hearts are closed meshes whose outward faces wind counterclockwise on the
-    // screen. The faces turned away from the camera lie behind those turned towards
-    // it, so they are culled instead of drawn and hidden: about half of the hearts'
-    // time. The fixed state (clockwise fronts, no culling) holds again afterwards.
-    if (inTarget) {
-        heartsTarget_->bind();
+    // Each framebuffer is drawn in one go, as the driver finishes one before it draws
+    // into another: the balls' target, then the hearts' box from its clear to the
+    // hearts, then the frame outside the box, then the resolve into it.
+    const PixelBox& box = heartsBox_;
+    accumulateBackground();
+    heartsTarget_->bind();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
+    glClear(clearMask);
+    passEnded(FramePass::kClear);
+    drawBackground(projectionView, backgroundCoversViewport);
+    drawHearts(projectionView, heartModels);
+    glDisable(GL_SCISSOR_TEST);
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    // Outside the box nothing tests depth but the per-pixel background.
+    const GLbitfield frameMask =
+        backgroundMode_ == BackgroundMode::kPerPixel ? clearMask : clearMask & ~GL_DEPTH_BUFFER_BIT;
+    if (frameMask != 0) glClear(frameMask);
+    passEnded(FramePass::kClear);
+    if (backgroundMode_ != BackgroundMode::kNone) {
+        // Below the box, above it, and left and right beside it.
+        const int top = box.y + box.height;
+        const int right = box.x + box.width;
+        const PixelBox strips[4] = {{0, 0, width_, box.y},
+                                    {0, top, width_, height_ - top},
+                                    {0, box.y, box.x, box.height},
+                                    {right, box.y, width_ - right, box.height}};
         glEnable(GL_SCISSOR_TEST);
-        glScissor(heartsBox_.x, heartsBox_.y, heartsBox_.width, heartsBox_.height);
-    }
-    glFrontFace(GL_CCW);
-    glEnable(GL_CULL_FACE);
-    hearts_[0]->setModelMatrix(heartModels[0]);
-    hearts_[0]->draw(projectionView);
-    hearts_[1]->setModelMatrix(heartModels[1]);
-    hearts_[1]->draw(projectionView);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    passEnded(FramePass::kHearts);
-    if (inTarget) {
-        // The scissor box would clip the resolve too; the box is the blit's own.
+        for (const PixelBox& strip : strips) {
+            if (strip.isEmpty()) continue;
+            glScissor(strip.x, strip.y, strip.width, strip.height);
+            drawBackground(projectionView, backgroundCoversViewport);
+        }
         glDisable(GL_SCISSOR_TEST);
-        heartsTarget_->resolveInto(frame, heartsBox_);
-        passEnded(FramePass::kResolve);
     }
+    // The scissor test is off: it would clip the resolve too.
+    heartsTarget_->resolveInto(frame, box);
+    passEnded(FramePass::kResolve);
     frameTimer_.stop();
 }
 
-template <typename DrawPart>
-void HeartScene::inEachPart(GLuint frame, const PixelBox& box, DrawPart drawPart) {
-    if (box.isEmpty()) {
-        drawPart();
-        return;
-    }
-    // Below the box, above it, and its left and right beside it.
-    const int top = box.y + box.height;
-    const int right = box.x + box.width;
-    const PixelBox strips[4] = {{0, 0, width_, box.y},
-                                {0, top, width_, height_ - top},
-                                {0, box.y, box.x, box.height},
-                                {right, box.y, width_ - right, box.height}};
-    glEnable(GL_SCISSOR_TEST);
-    for (const PixelBox& strip : strips) {
-        if (strip.isEmpty()) continue;
-        glScissor(strip.x, strip.y, strip.width, strip.height);
-        drawPart();
-    }
-    heartsTarget_->bind();
-    glScissor(box.x, box.y, box.width, box.height);
-    drawPart();
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+void HeartScene::accumulateBackground() {
+    if (backgroundMode_ != BackgroundMode::kBallByBall) return;
+    // The balls accumulate once a frame, over the whole viewport.
+    ballField_->accumulate();
+    passEnded(FramePass::kAccumulate);
 }
 
-void HeartScene::drawBackground(const Matrix4f& projectionView, bool coversViewport, GLuint frame,
-                                const PixelBox& box) {
+void HeartScene::drawBackground(const Matrix4f& projectionView, bool coversViewport) {
     switch (backgroundMode_) {
     case BackgroundMode::kPerPixel:
-        inEachPart(frame, box, [&] { background_->draw(projectionView); });
+        background_->draw(projectionView);
         passEnded(FramePass::kPerPixel);
         break;
     case BackgroundMode::kBallByBall:
-        // The balls accumulate once, over the whole viewport; each part shows its own.
-        ballField_->accumulate();
-        passEnded(FramePass::kAccumulate);
-        inEachPart(frame, box, [&] { ballField_->composite(projectionView, coversViewport); });
+        ballField_->composite(projectionView, coversViewport);
         passEnded(FramePass::kComposite);
         break;
     case BackgroundMode::kNone:
         break;
     }
+}
+
+void HeartScene::drawHearts(const Matrix4f& projectionView, const Matrix4f (&models)[2]) {
+    // The hearts are closed meshes whose outward faces wind counterclockwise on the
+    // screen. The faces turned away from the camera lie behind those turned towards
+    // it, so they are culled instead of drawn and hidden: about half of the hearts'
+    // time. The fixed state (clockwise fronts, no culling) holds again afterwards.
+    glFrontFace(GL_CCW);
+    glEnable(GL_CULL_FACE);
+    for (int h = 0; h < 2; ++h) {
+        hearts_[h]->setModelMatrix(models[h]);
+        hearts_[h]->draw(projectionView);
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    passEnded(FramePass::kHearts);
 }
 
 void HeartScene::setBackgroundMode(BackgroundMode mode) {

@@ -22,8 +22,11 @@ enum class BackgroundMode {
     kNone,        // none: no background (to measure the rest of the frame)
 };
 
-// The passes of a frame, in the order they are drawn; a frame draws the background
-// passes of its way only.
+// The passes of a frame; a frame draws the background passes of its way only. Straight
+// into its framebuffer a frame draws them in this order. With the hearts' box, the
+// balls accumulate first, then the box is drawn (clear, background, hearts), then the
+// rest of the frame (clear, background, in up to four strips: that pass ends once for
+// each), then the box is resolved.
 enum class FramePass {
     kClear,       // colour and depth
     kPerPixel,    // per-pixel: the background shader over the rectangle
@@ -90,14 +93,13 @@ public:
 private:
     // The size's consequences (see reshape), for the size and ratio last given.
     void applySize();
-    // The background of the frame's way: into the frame's framebuffer `frame` outside
-    // `box`, and into the hearts' target inside it (none when the box is empty).
-    void drawBackground(const Matrix4f& projectionView, bool coversViewport, GLuint frame, const PixelBox& box);
-    // Runs `drawPart` for each part of the frame: `frame` outside `box`, in up to four
-    // scissored strips (all of it when the box is empty), then the hearts' target inside
-    // the box. The scissor test is off again afterwards.
-    template <typename DrawPart>
-    void inEachPart(GLuint frame, const PixelBox& box, DrawPart drawPart);
+    // The ball-by-ball background's balls into their target (other ways: nothing).
+    void accumulateBackground();
+    // The background's pass into the framebuffer bound for drawing, within the scissor
+    // box where the scissor test is on.
+    void drawBackground(const Matrix4f& projectionView, bool coversViewport);
+    // The two hearts, posed by `models`, into the framebuffer bound for drawing.
+    void drawHearts(const Matrix4f& projectionView, const Matrix4f (&models)[2]);
 
     int width_ = 0;
     int height_ = 0;
