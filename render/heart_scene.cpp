@@ -216,10 +216,14 @@ void HeartScene::drawHearts(const Matrix4f& projectionView, const Matrix4f (&mod
     // time. The fixed state (clockwise fronts, no culling) holds again afterwards.
     glFrontFace(GL_CCW);
     glEnable(GL_CULL_FACE);
+    // The hearts are opaque (alpha 1): blending them would give their own colour at the
+    // cost of reading back every sample they cover.
+    glDisable(GL_BLEND);
     for (int h = 0; h < 2; ++h) {
         hearts_[h]->setModelMatrix(models[h]);
         hearts_[h]->draw(projectionView);
     }
+    glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     passEnded(FramePass::kHearts);
