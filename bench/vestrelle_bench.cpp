@@ -14,8 +14,15 @@
 //     pass_ms_<pass> T ms (S %)
 //                          for the build's way, in a run of its own with glFinish after
 //                          each pass: the median time of each pass (clear, per_pixel or
-//                          accumulate and composite, hearts, and other: the rest of the
-//                          frame) and its share of the sum of those medians
+//                          accumulate and composite, hearts, resolve, and other: the rest
+//                          of the frame) and its share of the sum of those medians
+//     presented_frame_ms   the screensaver's own loop in a window of the size, with no
+//     presented_fps        frame-rate cap, for a few seconds: the wall time per frame
+//                          drawn, resolved and swapped, and frames per second
+//     loop_ms_<stage> T ms (S %)
+//                          the same loop's frame taken apart, in a run of its own with
+//                          glFinish after each stage: the passes as above, swap (the
+//                          window's picture handed to the display) and events
 //   vestrelle-bench --soak N [--size WxH] [--background per_pixel|ball_by_ball|none]
 //     renders N frames and prints the resident memory after the first 100 frames and at
 //     the end, its growth (rss_growth_kb), the OpenGL errors raised and the frames whose
@@ -34,6 +41,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <GLFW/glfw3.h>
 
 #include "app/application.h"
 #include "base/build_switches.h"
@@ -112,9 +121,37 @@ struct PassName {
 const PassName kPassNames[] = {
     {FramePass::kClear, "clear"},           {FramePass::kPerPixel, "per_pixel"},
     {FramePass::kAccumulate, "accumulate"}, {FramePass::kComposite, "composite"},
-    {FramePass::kHearts, "hearts"},
+    {FramePass::kHearts, "hearts"},         {FramePass::kResolve, "resolve"},
 };
 constexpr int kPassCount = sizeof(kPassNames) / sizeof(kPassNames[0]);
+
+// Times the passes of a frame with glFinish as each ends. A pass that ends more than once
+// in a frame (drawn in parts) counts as the sum of its parts.
+struct PassClock {
+    std::chrono::steady_clock::time_point mark;
+    double frame[kPassCount] = {};
+    bool seen[kPassCount] = {};
+    double inPasses = 0.0;
+
+    void startFrame() {
+        for (int p = 0; p < kPassCount; ++p) frame[p] = 0.0, seen[p] = false;
+        inPasses = 0.0;
+        mark = std::chrono::steady_clock::now();
+    }
+    void passEnded(FramePass pass) {
+        glFinish();
+        const double ms = millisecondsSince(mark);
+        for (int p = 0; p < kPassCount; ++p)
+            if (kPassNames[p].pass == pass) frame[p] += ms, seen[p] = true;
+        inPasses += ms;
+        mark = std::chrono::steady_clock::now();
+    }
+    // Adds the frame's time of each pass it drew to `times`.
+    void endFrame(std::vector<double>* times) const {
+        for (int p = 0; p < kPassCount; ++p)
+            if (seen[p]) times[p].push_back(frame[p]);
+    }
+};
 
 // Each pass's median time for the build's way, measured with glFinish as each pass
 // ends (which slows the frame a little: a run of its own), and its share of the sum of
@@ -123,23 +160,15 @@ void passShares(OffscreenScene& scene, int frames) {
     scene.scene().setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
                                                                        : BackgroundMode::kPerPixel);
     std::vector<double> times[kPassCount + 1];
-    std::chrono::steady_clock::time_point mark;
-    double inPasses = 0.0;
-    scene.scene().setPassListener([&](FramePass pass) {
-        glFinish();
-        const double ms = millisecondsSince(mark);
-        for (int p = 0; p < kPassCount; ++p)
-            if (kPassNames[p].pass == pass) times[p].push_back(ms);
-        inPasses += ms;
-        mark = std::chrono::steady_clock::now();
-    });
+    PassClock clock;
+    scene.scene().setPassListener([&](FramePass pass) { clock.passEnded(pass); });
     for (int k = 0; k < frames; ++k) {
-        inPasses = 0.0;
+        clock.startFrame();
         const auto start = std::chrono::steady_clock::now();
-        mark = start;
         scene.draw(frameTime(k));
         glFinish();
-        times[kPassCount].push_back(millisecondsSince(start) - inPasses);
+        clock.endFrame(times);
+        times[kPassCount].push_back(millisecondsSince(start) - clock.inPasses);
     }
     scene.scene().setPassListener(nullptr);
     double medians[kPassCount + 1] = {};
@@ -190,14 +219,72 @@ int soak(OffscreenScene& scene, int frames, int width, int height) {
     return errors == 0 && nonFinite == 0 ? 0 : 1;
 }
 
-int runLoop(int width, int height, int maxFps, double seconds) {
+// The loop's run settings: the screensaver in a window of its own of the size, with the
+// frame-rate cap `maxFps` (0: none), for `seconds`.
+ScreensaverArgs loopArgs(int width, int height, int maxFps, double seconds) {
     ScreensaverArgs args;
     args.mode = ScreensaverMode::Run;
     args.maxFps = maxFps;
     args.ownWindowWidth = width;
     args.ownWindowHeight = height;
     args.seconds = seconds;
-    GLFWApplication application(args);
+    return args;
+}
+
+// The frame as the screensaver presents it: its own loop, uncapped, in a window of the
+// size, for a few seconds; then, in a run of its own with glFinish after each stage, the
+// median time of each of the frame's passes, of the swap and of the events, and each
+// one's share of their sum.
+void presentedFrames(int width, int height) {
+    constexpr double kSeconds = 4.0;
+    constexpr int kStageFrames = 15;
+    GLFWApplication application(loopArgs(width, height, 0, kSeconds));
+    application.setupScene();
+    application.step();  // the driver compiles its shader variants here
+    const std::uint64_t before = application.framesDrawn;
+    const auto start = std::chrono::steady_clock::now();
+    application.runFrames();
+    const double wall = millisecondsSince(start) / 1000.0;
+    const double fps = static_cast<double>(application.framesDrawn - before) / wall;
+    std::printf("presented_frame_ms %.1f ms\n", 1000.0 / fps);
+    std::printf("presented_fps %.1f\n", fps);
+    std::fflush(stdout);
+
+    // The stages after the passes: the swap, then the events.
+    constexpr int kSwap = kPassCount + 0;
+    constexpr int kEvents = kPassCount + 1;
+    std::vector<double> times[kPassCount + 2];
+    PassClock clock;
+    Surface& surface = *application.surfaces().front();
+    surface.scene->setPassListener([&](FramePass pass) { clock.passEnded(pass); });
+    for (int k = 0; k < kStageFrames; ++k) {
+        clock.startFrame();
+        surface.drawFrame(frameTime(k));
+        clock.endFrame(times);
+        auto mark = std::chrono::steady_clock::now();
+        glfwSwapBuffers(surface.window);
+        glFinish();
+        times[kSwap].push_back(millisecondsSince(mark));
+        mark = std::chrono::steady_clock::now();
+        glfwPollEvents();
+        times[kEvents].push_back(millisecondsSince(mark));
+    }
+    surface.scene->setPassListener(nullptr);
+    double medians[kPassCount + 2] = {};
+    double sum = 0.0;
+    for (int s = 0; s < kPassCount + 2; ++s) {
+        if (!times[s].empty()) medians[s] = median(times[s]);
+        sum += medians[s];
+    }
+    for (int s = 0; s < kPassCount + 2; ++s) {
+        if (times[s].empty()) continue;
+        const char* name = s == kSwap ? "swap" : s == kEvents ? "events" : kPassNames[s].name;
+        std::printf("loop_ms_%s %.2f ms (%.0f %%)\n", name, medians[s], 100.0 * medians[s] / sum);
+    }
+}
+
+int runLoop(int width, int height, int maxFps, double seconds) {
+    GLFWApplication application(loopArgs(width, height, maxFps, seconds));
     application.setupScene();
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = platform::processCpuSeconds();
@@ -290,5 +377,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const int result = frameTimes(scene, frames);
     passShares(scene, frames);
+    std::fflush(stdout);
+    presentedFrames(width, height);
     return result;
 }

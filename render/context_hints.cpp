@@ -11,7 +11,9 @@ void requestSceneContext() {
     hint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     hint(GLFW_CONTEXT_VERSION_MINOR, 0);
     if constexpr (buildswitch::kRobustnessHint) hint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
-    hint(GLFW_SAMPLES, 4);
+    // The window has one sample a pixel: the scene multisamples the hearts itself, over
+    // the part of the screen they cover (see HeartScene).
+    hint(GLFW_SAMPLES, 0);
     hint(GLFW_STEREO, 0);
 }
 

@@ -1,6 +1,11 @@
 #include "render/heart_scene.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "base/build_switches.h"
+#include "geometry/interleaved_geometry.h"
 #include "render/drawable.h"
 #include "render/gl_loader.h"
 #include "render/heart_ball_field.h"
@@ -46,6 +51,7 @@ HeartScene::~HeartScene() {
     // A program that is still in use is only marked for deletion, and keeps its shaders
     // with it, until another one replaces it.
     if (registry_) glUseProgram(0);
+    heartsTarget_.reset();
     for (std::unique_ptr<GLFWTexture>& texture : textures_)
         if (texture) texture->destroy();
     // The members go in reverse order: drawables before the programs they were made with.
@@ -69,6 +75,17 @@ void HeartScene::init() {
                                                    RES_HEART_MESH_INDEX, kHeartIndices);
         heart->init();
     }
+    // Both hearts are the same mesh. Its records repeat each corner for every triangle
+    // that meets there: the distinct positions are far fewer.
+    const InterleavedGeometry& mesh = *hearts_[0]->geometry();
+    std::vector<std::array<float, 3>> corners;
+    for (int v = 0; v < mesh.vertexCount(); ++v) {
+        const float* p = mesh.vertexData() + v * mesh.floatsPerVertex() + mesh.layout().positionOffset;
+        corners.push_back({p[0], p[1], p[2]});
+    }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    for (const std::array<float, 3>& corner : corners) heartCorners_.insert(heartCorners_.end(), corner.begin(), corner.end());
 }
 
 void HeartScene::reshape(int width, int height) {
@@ -99,46 +116,125 @@ void HeartScene::drawFrame() {
     frameTimer_.start();
     // One product a frame, for every drawable.
     const Matrix4f projectionView = camera_.getProjection() * camera_.getView();
+    const float s2 = sceneInfo_.getTimeTerms().sway2;
+    const float s18 = sceneInfo_.getTimeTerms().sway18;
+    const Matrix4f heartModels[2] = {heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18),
+                                     heartMatrix(15.0f, -15.0f, -1.0f, s2, s18)};
 
+    // Where the frame goes, and whether it has samples of its own.
+    GLint boundFrame = 0, frameSamples = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundFrame);
+    glGetIntegerv(GL_SAMPLES, &frameSamples);
+    const GLuint frame = static_cast<GLuint>(boundFrame);
+    heartsBox_ = PixelBox{};
+    if (heartSamples_ > 1 && frameSamples <= 1 && width_ > 0 && height_ > 0) {
+        const int count = static_cast<int>(heartCorners_.size() / 3);
+        heartsBox_ = unite(screenBox(projectionView * heartModels[0], heartCorners_.data(), count, width_, height_),
+                           screenBox(projectionView * heartModels[1], heartCorners_.data(), count, width_, height_));
+        if (!heartsTarget_) heartsTarget_ = std::make_unique<MultisampleTarget>();
+        heartsTarget_->size(width_, height_, heartSamples_);
+    }
     // The ball-by-ball background writes every pixel of its rectangle; where that is
     // the whole viewport, clearing the colour first would be wasted.
     const bool backgroundCoversViewport =
         backgroundMode_ == BackgroundMode::kBallByBall && backgroundCoversViewport_;
-    glClear(backgroundCoversViewport ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    passEnded(FramePass::kClear);
+    const GLbitfield clearMask =
+        backgroundCoversViewport ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
     glViewport(0, 0, width_, height_);
 
+    if (heartsBox_.isEmpty()) {
+        // Everything straight into the frame.
+        glClear(clearMask);
+        passEnded(FramePass::kClear);
+        accumulateBackground();
+        drawBackground(projectionView, backgroundCoversViewport);
+        drawHearts(projectionView, heartModels);
+        frameTimer_.stop();
+        return;
+    }
+
+    // Each framebuffer is drawn in one go, as the driver finishes one before it draws
+    // into another: the balls' target, then the hearts' box from its clear to the
+    // hearts, then the frame outside the box, then the resolve into it.
+    const PixelBox& box = heartsBox_;
+    accumulateBackground();
+    heartsTarget_->bind();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
+    glClear(clearMask);
+    passEnded(FramePass::kClear);
+    drawBackground(projectionView, backgroundCoversViewport);
+    drawHearts(projectionView, heartModels);
+    glDisable(GL_SCISSOR_TEST);
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame);
+    // Outside the box nothing tests depth but the per-pixel background.
+    const GLbitfield frameMask =
+        backgroundMode_ == BackgroundMode::kPerPixel ? clearMask : clearMask & ~GL_DEPTH_BUFFER_BIT;
+    if (frameMask != 0) glClear(frameMask);
+    passEnded(FramePass::kClear);
+    if (backgroundMode_ != BackgroundMode::kNone) {
+        // Below the box, above it, and left and right beside it.
+        const int top = box.y + box.height;
+        const int right = box.x + box.width;
+        const PixelBox strips[4] = {{0, 0, width_, box.y},
+                                    {0, top, width_, height_ - top},
+                                    {0, box.y, box.x, box.height},
+                                    {right, box.y, width_ - right, box.height}};
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelBox& strip : strips) {
+            if (strip.isEmpty()) continue;
+            glScissor(strip.x, strip.y, strip.width, strip.height);
+            drawBackground(projectionView, backgroundCoversViewport);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    // The scissor test is off: it would clip the resolve too.
+    heartsTarget_->resolveInto(frame, box);
+    passEnded(FramePass::kResolve);
+    frameTimer_.stop();
+}
+
+void HeartScene::accumulateBackground() {
+    if (backgroundMode_ != BackgroundMode::kBallByBall) return;
+    // The balls accumulate once a frame, over the whole viewport.
+    ballField_->accumulate();
+    passEnded(FramePass::kAccumulate);
+}
+
+void HeartScene::drawBackground(const Matrix4f& projectionView, bool coversViewport) {
     switch (backgroundMode_) {
     case BackgroundMode::kPerPixel:
         background_->draw(projectionView);
         passEnded(FramePass::kPerPixel);
         break;
     case BackgroundMode::kBallByBall:
-        ballField_->accumulate();
-        passEnded(FramePass::kAccumulate);
-        ballField_->composite(projectionView, backgroundCoversViewport);
+        ballField_->composite(projectionView, coversViewport);
         passEnded(FramePass::kComposite);
         break;
     case BackgroundMode::kNone:
         break;
     }
+}
 
-    const float s2 = sceneInfo_.getTimeTerms().sway2;
-    const float s18 = sceneInfo_.getTimeTerms().sway18;
+void HeartScene::drawHearts(const Matrix4f& projectionView, const Matrix4f (&models)[2]) {
     // The hearts are closed meshes whose outward faces wind counterclockwise on the
     // screen. The faces turned away from the camera lie behind those turned towards
     // it, so they are culled instead of drawn and hidden: about half of the hearts'
     // time. The fixed state (clockwise fronts, no culling) holds again afterwards.
     glFrontFace(GL_CCW);
     glEnable(GL_CULL_FACE);
-    hearts_[0]->setModelMatrix(heartMatrix(-15.0f, 15.0f, 1.0f, s2, s18));
-    hearts_[0]->draw(projectionView);
-    hearts_[1]->setModelMatrix(heartMatrix(15.0f, -15.0f, -1.0f, s2, s18));
-    hearts_[1]->draw(projectionView);
+    // The hearts are opaque (alpha 1): blending them would give their own colour at the
+    // cost of reading back every sample they cover.
+    glDisable(GL_BLEND);
+    for (int h = 0; h < 2; ++h) {
+        hearts_[h]->setModelMatrix(models[h]);
+        hearts_[h]->draw(projectionView);
+    }
+    glEnable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     passEnded(FramePass::kHearts);
-    frameTimer_.stop();
 }
 
 void HeartScene::setBackgroundMode(BackgroundMode mode) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "render/camera.h"
 #include "render/frame_timer.h"
+#include "render/multisample_target.h"
 #include "render/scene_info.h"
 
 class GLFWDrawableMesh;
@@ -20,20 +22,30 @@ enum class BackgroundMode {
     kNone,        // none: no background (to measure the rest of the frame)
 };
 
-// The passes of a frame, in the order they are drawn; a frame draws the background
-// passes of its way only.
+// The passes of a frame; a frame draws the background passes of its way only. Straight
+// into its framebuffer a frame draws them in this order. With the hearts' box, the
+// balls accumulate first, then the box is drawn (clear, background, hearts), then the
+// rest of the frame (clear, background, in up to four strips: that pass ends once for
+// each), then the box is resolved.
 enum class FramePass {
     kClear,       // colour and depth
     kPerPixel,    // per-pixel: the background shader over the rectangle
     kAccumulate,  // ball-by-ball: the balls into their accumulation target
     kComposite,   // ball-by-ball: the accumulated balls over the frame
     kHearts,      // the two hearts
+    kResolve,     // the hearts' samples resolved into the frame
 };
 
 // The heart scene of one drawing surface: built once for its window's context (init),
 // told the surface's size (reshape), asked for one frame at a time (draw). It owns its
 // programs, camera, scene info, textures, drawables and frame timer. Every call needs
 // the context current that init was called with, in the render window's fixed state.
+//
+// Only the hearts' edges need several samples a pixel: the background gives each pixel
+// one colour. Into a single-sample framebuffer the scene draws the background outside
+// the hearts' box on the screen, and the box (background, then hearts) into a
+// multisampled target at the same window coordinates, resolved into the frame: the
+// picture of the whole frame drawn multisampled, at the cost of the box's samples.
 class HeartScene {
 public:
     HeartScene();
@@ -51,10 +63,19 @@ public:
     // whether the background rectangle covers the viewport.
     void reshape(int width, int height);
     // Stores `t` (seconds) as the scene's time and draws the frame for it into the
-    // framebuffer bound for drawing, timed by the frame timer.
+    // framebuffer bound for drawing, timed by the frame timer. A single-sample
+    // framebuffer gets the hearts at heartSamples() samples a pixel through the
+    // multisampled target; a multisampled one gets the whole frame at its own samples.
     void draw(double t);
     // The same for a time whose terms (timeTermsAt) were worked out elsewhere.
     void draw(const TimeTerms& terms);
+
+    // The samples a pixel of the hearts' edges in a single-sample framebuffer (4, as the
+    // screen had, by default); 0 or 1 draws them straight into it, one sample a pixel.
+    void setHeartSamples(int samples) { heartSamples_ = samples; }
+    int heartSamples() const { return heartSamples_; }
+    // The box that the last frame drew multisampled (empty: none), in window coordinates.
+    const PixelBox& heartsBox() const { return heartsBox_; }
 
     // The way of drawing the background from the next frame on. init starts with the
     // build's way and makes only its objects; another way's are made when it is first
@@ -76,6 +97,13 @@ private:
     void applySize();
     // Draws the frame for the scene info's time terms.
     void drawFrame();
+    // The ball-by-ball background's balls into their target (other ways: nothing).
+    void accumulateBackground();
+    // The background's pass into the framebuffer bound for drawing, within the scissor
+    // box where the scissor test is on.
+    void drawBackground(const Matrix4f& projectionView, bool coversViewport);
+    // The two hearts, posed by `models`, into the framebuffer bound for drawing.
+    void drawHearts(const Matrix4f& projectionView, const Matrix4f (&models)[2]);
 
     int width_ = 0;
     int height_ = 0;
@@ -90,6 +118,12 @@ private:
     std::unique_ptr<GLFWDrawableSky> background_;
     std::unique_ptr<HeartBallField> ballField_;
     std::unique_ptr<GLFWDrawableMesh> hearts_[2];
+    // The heart mesh's distinct corners (x, y, z, object space), for the box the hearts
+    // cover on the screen.
+    std::vector<float> heartCorners_;
+    int heartSamples_ = 4;
+    std::unique_ptr<MultisampleTarget> heartsTarget_;
+    PixelBox heartsBox_;
     BackgroundMode backgroundMode_ = BackgroundMode::kNone;
     std::function<void(FramePass)> passListener_;
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-// The screen's multisampling.
-constexpr int kSamples = 4;
+// One sample a pixel, as the screen has: the scene multisamples the hearts itself.
+constexpr int kSamples = 0;
 
 }  // namespace
 

@@ -13,7 +13,7 @@ class OffscreenScene {
 public:
     // Opens a hidden window with the screensaver's context request, loads the entry
     // points, sets the render window's fixed state, makes a `width` x `height`
-    // framebuffer multisampled like the screen and sizes the scene to it. Check
+    // single-sample framebuffer like the screen and sizes the scene to it. Check
     // isReady() before use; `error` says what failed.
     OffscreenScene(int width, int height);
     // Releases the scene and the framebuffer with their context current, then the

@@ -36,7 +36,7 @@ const std::vector<Call> kContextRequest = {
     {"WindowHint", {f(GLFW_CONTEXT_VERSION_MAJOR), 3}},
     {"WindowHint", {f(GLFW_CONTEXT_VERSION_MINOR), 0}},
     {"WindowHint", {f(GLFW_CONTEXT_ROBUSTNESS), f(GLFW_LOSE_CONTEXT_ON_RESET)}},
-    {"WindowHint", {f(GLFW_SAMPLES), 4}},
+    {"WindowHint", {f(GLFW_SAMPLES), 0}},
     {"WindowHint", {f(GLFW_STEREO), 0}},
 };
 
@@ -126,7 +126,7 @@ TEST_F(ApplicationTest, ApplicationWindowHasThePinnedContextAndState) {
     glGetIntegerv(GL_BLEND_DST_RGB, &destination);
     glGetIntegerv(GL_FRONT_FACE, &front);
     glGetIntegerv(GL_CULL_FACE_MODE, &cull);
-    EXPECT_EQ(samples, 4);
+    EXPECT_EQ(samples, 0);  // the scene multisamples the hearts itself
     EXPECT_EQ(stereo, GL_FALSE);
     EXPECT_EQ(depthFunc, GL_LEQUAL);
     EXPECT_EQ(source, GL_SRC_ALPHA);

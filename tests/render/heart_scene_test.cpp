@@ -97,11 +97,12 @@ TEST_F(HeartSceneTest, HeartsStandOppositeAndSwayAsMirrorImages) {
         {"t = pi/4", kPi / 4, 5.0f, 11.0f},
         {"a week and pi/4 in", week, 5.0f, 11.0f},
     };
-    scene_->setBackgroundMode(BackgroundMode::kPerPixel);  // the frame's calls as per-pixel draws it
+    // The frame's calls as per-pixel draws it into a multisampled frame: each drawable once.
+    scene_->setBackgroundMode(BackgroundMode::kPerPixel);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GLCallRecorder recorder;
-        frame(320, 180, c.t);
+        frame(320, 180, c.t, 4);
         const auto models = heartModelMatrices(recorder);
         ASSERT_EQ(models.size(), 3u);  // background, heart 0, heart 1
         const std::vector<float>& m0 = models[1];
@@ -181,11 +182,12 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         int width, height;
     };
     const Size sizes[] = {{320, 180}, {200, 200}, {96, 160}};
-    scene_->setBackgroundMode(BackgroundMode::kPerPixel);  // the frame's calls as per-pixel draws it
+    // The frame's calls as per-pixel draws it into a multisampled frame: the background once.
+    scene_->setBackgroundMode(BackgroundMode::kPerPixel);
     for (const Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         GLCallRecorder recorder;
-        frame(size.width, size.height, 1.0f);
+        frame(size.width, size.height, 1.0f, 4);
         const auto viewports = recorder.only({"Viewport"});
         ASSERT_EQ(viewports.size(), 1u);
         EXPECT_EQ(viewports[0].values,
@@ -353,6 +355,66 @@ TEST_F(HeartSceneTest, LongRunsDrawTheBackgroundOfExactArithmetic) {
     }
 }
 
+// Into a single-sample framebuffer the hearts are drawn multisampled over their box on
+// the screen and resolved there: the picture of the whole frame drawn multisampled like
+// the screen (hearts' edges included), every pixel within 2/255 on every channel, at
+// three sizes (16:9 small and full, 5:4) and five poses. The box is neither empty nor
+// the whole frame; and drawn with one sample a pixel the edges do differ, so the
+// comparison sees them.
+TEST_F(HeartSceneTest, HeartsBoxGivesTheMultisampledFramesPicture) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{640, 360}, {1920, 1080}, {400, 320}};
+    for (const Size& size : sizes) {
+        for (float t : {0.0f, 0.9f, 1.7f, 5.0f, 33.3f}) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << " t=" << t);
+            const std::vector<unsigned char> multisampled = frame(size.width, size.height, t, 4);
+            EXPECT_TRUE(scene_->heartsBox().isEmpty());
+            const std::vector<unsigned char> boxed = frame(size.width, size.height, t);
+            const PixelBox box = scene_->heartsBox();
+            EXPECT_FALSE(box.isEmpty());
+            EXPECT_LT(box.width * box.height, size.width * size.height * 3 / 4);
+            const PictureDifference d = compare(multisampled, boxed);
+            EXPECT_EQ(d.beyond2, 0u) << d.differ << " of " << d.pixels << " pixels differ, largest " << d.largest;
+            EXPECT_LE(d.largest, 2);
+            if (size.width == 640) {
+                scene_->setHeartSamples(0);
+                const PictureDifference aliased = compare(multisampled, frame(size.width, size.height, t));
+                scene_->setHeartSamples(4);
+                EXPECT_GT(aliased.beyond2, 20u) << "one sample a pixel gives the multisampled edges";
+            }
+        }
+    }
+}
+
+// The hearts' box holds every pixel that the hearts cover: drawn without a background
+// over a cleared frame, nothing outside the box differs from the clear colour.
+TEST_F(HeartSceneTest, HeartsBoxHoldsEveryPixelOfTheHearts) {
+    scene_->setBackgroundMode(BackgroundMode::kNone);
+    for (float t : {0.0f, 0.9f, 1.7f, 5.0f, 33.3f}) {
+        SCOPED_TRACE(testing::Message() << "t=" << t);
+        constexpr int kWidth = 480, kHeight = 270;
+        // Drawn with one sample straight into the frame, with the frame's colour
+        // cleared first: the hearts' own pixels.
+        scene_->setHeartSamples(0);
+        const std::vector<unsigned char> hearts = frame(kWidth, kHeight, t);
+        scene_->setHeartSamples(4);
+        frame(kWidth, kHeight, t);
+        const PixelBox box = scene_->heartsBox();
+        int outside = 0, inside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const unsigned char* p = hearts.data() + (static_cast<std::size_t>(y) * kWidth + x) * 4;
+                const bool drawn = p[0] | p[1] | p[2];
+                const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+                (inBox ? inside : outside) += drawn;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 1000);
+    }
+}
+
 // Without a background only the hearts are drawn, over the clear colour.
 TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
     scene_->setBackgroundMode(BackgroundMode::kNone);
@@ -364,7 +426,8 @@ TEST_F(HeartSceneTest, NoBackgroundLeavesTheClearColourAroundTheHearts) {
 
 // Once a frame has been drawn, the frames after it allocate nothing from the free store,
 // in every way of drawing the background: the calls of operator new on the drawing
-// thread over frames 2 to 50, a 60th of a second apart, multisampled like the screen.
+// thread over frames 2 to 50, a 60th of a second apart, into a multisampled framebuffer
+// and into a single-sample one (the hearts multisampled over their box).
 TEST_F(HeartSceneTest, FramesAfterTheFirstAllocateNothing) {
     struct Way {
         const char* name;
@@ -373,21 +436,23 @@ TEST_F(HeartSceneTest, FramesAfterTheFirstAllocateNothing) {
     const Way ways[] = {{"per-pixel", BackgroundMode::kPerPixel},
                         {"ball-by-ball", BackgroundMode::kBallByBall},
                         {"none", BackgroundMode::kNone}};
-    OffscreenTarget target(320, 180, 4);
-    ASSERT_TRUE(target.isComplete());
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        scene_->setBackgroundMode(way.mode);
-        scene_->reshape(320, 180);
-        scene_->draw(1.0f / 60.0f);  // frame 1
-        long allocations = 0;
-        {
-            AllocationCounter counter;
-            for (int frame = 2; frame <= 50; ++frame) scene_->draw(static_cast<float>(frame) / 60.0f);
-            allocations = counter.count();
+    for (int samples : {4, 0}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(testing::Message() << way.name << " samples=" << samples);
+            OffscreenTarget target(320, 180, samples);
+            ASSERT_TRUE(target.isComplete());
+            scene_->setBackgroundMode(way.mode);
+            scene_->reshape(320, 180);
+            scene_->draw(1.0f / 60.0f);  // frame 1
+            long allocations = 0;
+            {
+                AllocationCounter counter;
+                for (int frame = 2; frame <= 50; ++frame) scene_->draw(static_cast<float>(frame) / 60.0f);
+                allocations = counter.count();
+            }
+            glFinish();
+            EXPECT_EQ(allocations, 0);
         }
-        glFinish();
-        EXPECT_EQ(allocations, 0);
     }
 }
 
@@ -404,22 +469,28 @@ void VGL_APIENTRY enableAllButCulling(GLenum capability) {
 }
 
 // Culling the faces that the hearts turn away leaves every pixel as drawing them gives,
-// with and without multisampling like the screen's, at both aspects, in several poses.
+// with one sample a pixel, multisampled like the screen's, and multisampled over the
+// hearts' box of a single-sample frame, at both aspects, in several poses.
 TEST_F(HeartSceneTest, CullingTheHeartsHiddenFacesLeavesThePictureAsItWas) {
     struct Frame {
-        int width, height, samples;
+        int width, height, samples, heartSamples;
         float t;
     };
     std::vector<Frame> frames;
     for (float t : {0.0f, 0.9f, 1.7f, 5.0f, 33.3f})
-        for (int samples : {0, 4}) {
-            frames.push_back({640, 360, samples, t});
-            frames.push_back({400, 320, samples, t});
-        }
-    frames.push_back({1920, 1080, 4, 1.7f});
+        for (int samples : {0, 4})
+            for (int heartSamples : {0, 4}) {
+                if (samples == 4 && heartSamples == 0) continue;  // the frame's own samples
+                frames.push_back({640, 360, samples, heartSamples, t});
+                frames.push_back({400, 320, samples, heartSamples, t});
+            }
+    frames.push_back({1920, 1080, 4, 4, 1.7f});
+    frames.push_back({1920, 1080, 0, 4, 1.7f});
     scene_->setBackgroundMode(BackgroundMode::kNone);  // only the hearts
     for (const Frame& f : frames) {
-        SCOPED_TRACE(testing::Message() << f.width << "x" << f.height << " samples=" << f.samples << " t=" << f.t);
+        SCOPED_TRACE(testing::Message() << f.width << "x" << f.height << " samples=" << f.samples
+                                        << " heart samples=" << f.heartSamples << " t=" << f.t);
+        scene_->setHeartSamples(f.heartSamples);
         const std::vector<unsigned char> culled = frame(f.width, f.height, f.t, f.samples);
         gCullingRequests = 0;
         gDriverEnable = vgl_glEnable;
@@ -428,7 +499,7 @@ TEST_F(HeartSceneTest, CullingTheHeartsHiddenFacesLeavesThePictureAsItWas) {
         vgl_glEnable = gDriverEnable;
         EXPECT_EQ(gCullingRequests, 1);
         const PictureDifference d = compare(culled, drawn);
-        if (f.samples == 0) {
+        if (f.heartSamples == 0) {
             EXPECT_EQ(d.differ, 0u) << "largest difference " << d.largest;
         } else {
             // A sample on a heart's outline can catch the far face through a tie in
@@ -437,6 +508,7 @@ TEST_F(HeartSceneTest, CullingTheHeartsHiddenFacesLeavesThePictureAsItWas) {
             EXPECT_LE(d.largest, 255 / 4 + 1);
         }
     }
+    scene_->setHeartSamples(4);
 }
 
 // The GL object names of each kind (textures, buffers, programs, shaders, framebuffers,
