@@ -4,7 +4,9 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -15,48 +17,56 @@
 
 namespace {
 
-struct Call {
-    const char* name;
-    std::vector<float> values;
+// What the scene's window asks of the window library: hint and value, each once. The
+// order does not matter (every hint counts at the window's creation).
+const std::map<int, int> kContextRequest = {
+    {GLFW_CONTEXT_VERSION_MAJOR, 3}, {GLFW_CONTEXT_VERSION_MINOR, 0},
+    {GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET},
+    {GLFW_SAMPLES, 0},  // the scene multisamples the hearts itself
+    {GLFW_STEREO, 0},
 };
 
-void expectCalls(const std::vector<GLCall>& recorded, const std::vector<Call>& expected) {
-    ASSERT_EQ(recorded.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(recorded[i].name, expected[i].name) << "call " << i;
-        EXPECT_EQ(recorded[i].values, expected[i].values) << "call " << i << " (" << expected[i].name << ")";
+// The window hints among `calls`, hint to value; a hint given twice fails the test.
+std::map<int, int> hintsOf(const std::vector<GLCall>& calls) {
+    std::map<int, int> hints;
+    for (const GLCall& call : calls) {
+        if (call.name != "WindowHint") continue;
+        const int hint = static_cast<int>(call.values.at(0));
+        EXPECT_EQ(hints.count(hint), 0u) << "hint " << hint << " given twice";
+        hints[hint] = static_cast<int>(call.values.at(1));
     }
+    return hints;
 }
 
-float f(int value) {
-    return static_cast<float>(value);
+// The fixed state as the current context really has it.
+void expectFixedState() {
+    GLint depthFunc = 0, source = 0, destination = 0, front = 0, cull = 0;
+    GLfloat depthRange[2] = {-1, -1};
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
+    glGetFloatv(GL_DEPTH_RANGE, depthRange);
+    EXPECT_EQ(depthFunc, GL_LEQUAL);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(front, GL_CW);
+    EXPECT_EQ(cull, GL_BACK);
+    EXPECT_EQ(depthRange[0], 0.0f);
+    EXPECT_EQ(depthRange[1], 1.0f);
+    const std::pair<GLenum, const char*> enabled[] = {
+        {GL_DEPTH_TEST, "depth test"}, {GL_BLEND, "blending"}, {GL_MULTISAMPLE, "multisampling"},
+        {GL_LINE_SMOOTH, "line smoothing"}, {GL_POLYGON_SMOOTH, "polygon smoothing"},
+    };
+    for (const auto& [capability, name] : enabled) EXPECT_TRUE(glIsEnabled(capability)) << name;
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE)) << "face culling is left to the drawables";
 }
-
-const std::vector<Call> kContextRequest = {
-    {"WindowHint", {f(GLFW_CONTEXT_VERSION_MAJOR), 3}},
-    {"WindowHint", {f(GLFW_CONTEXT_VERSION_MINOR), 0}},
-    {"WindowHint", {f(GLFW_CONTEXT_ROBUSTNESS), f(GLFW_LOSE_CONTEXT_ON_RESET)}},
-    {"WindowHint", {f(GLFW_SAMPLES), 0}},
-    {"WindowHint", {f(GLFW_STEREO), 0}},
-};
-
-const std::vector<Call> kFixedState = {
-    {"CullFace", {f(GL_BACK)}},
-    {"FrontFace", {f(GL_CW)}},
-    {"Enable", {f(GL_DEPTH_TEST)}},
-    {"DepthFunc", {f(GL_LEQUAL)}},
-    {"Enable", {f(GL_BLEND)}},
-    {"BlendFunc", {f(GL_SRC_ALPHA), f(GL_ONE_MINUS_SRC_ALPHA)}},
-    {"DepthRange", {0, 1}},
-    {"Enable", {f(GL_MULTISAMPLE)}},
-    {"Enable", {f(GL_LINE_SMOOTH)}},
-    {"Enable", {f(GL_POLYGON_SMOOTH)}},
-};
 
 TEST(Application, ContextRequestIsPinned) {
     GLCallRecorder recorder(GLCallRecorder::kStateCalls);
     requestSceneContext();
-    expectCalls(recorder.calls, kContextRequest);
+    EXPECT_EQ(hintsOf(recorder.calls), kContextRequest);
 }
 
 // Calls the window's size callback as the window library does when the system resizes
@@ -92,10 +102,17 @@ protected:
     ScreensaverArgs args_;
 };
 
-TEST_F(ApplicationTest, FixedStateIsPinned) {
-    GLCallRecorder recorder(GLCallRecorder::kStateCalls);
+// Whatever state the context had before, the fixed state is what it has after.
+TEST_F(ApplicationTest, FixedStateReachesTheContext) {
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CCW);
+    glDepthFunc(GL_GREATER);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDepthRange(0.25, 0.75);
+    for (GLenum capability : {GL_DEPTH_TEST, GL_BLEND, GL_MULTISAMPLE, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
+        glDisable(capability);
     setFixedGLState();
-    expectCalls(recorder.calls, kFixedState);
+    expectFixedState();
 }
 
 // The application's own window: the request and swap interval as recorded, and the
@@ -110,32 +127,23 @@ TEST_F(ApplicationTest, ApplicationWindowHasThePinnedContextAndState) {
         // library's calls went through the recorder.
         windowCalls = recorder.only({"WindowHint", "SwapInterval"});
     }
-    std::vector<Call> expected = kContextRequest;
-    expected.push_back({"WindowHint", {f(GLFW_AUTO_ICONIFY), 0}});
-    expected.push_back({"SwapInterval", {1}});
-    expectCalls(windowCalls, expected);
+    std::map<int, int> expected = kContextRequest;
+    expected[GLFW_AUTO_ICONIFY] = 0;
+    EXPECT_EQ(hintsOf(windowCalls), expected);
+    // The swap interval is set once the window is there, after every hint.
+    ASSERT_FALSE(windowCalls.empty());
+    EXPECT_EQ(windowCalls.back().name, "SwapInterval");
+    EXPECT_EQ(windowCalls.back().values, std::vector<float>{1});
     EXPECT_EQ(glfwGetWindowAttrib(application->window(), GLFW_AUTO_ICONIFY), GLFW_FALSE);
 
     ASSERT_EQ(glfwGetCurrentContext(), application->window());
-    GLint samples = 0, depthFunc = 0, source = 0, destination = 0, front = 0, cull = 0;
+    GLint samples = -1;
     GLboolean stereo = GL_TRUE;
     glGetIntegerv(GL_SAMPLES, &samples);
     glGetBooleanv(GL_STEREO, &stereo);
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
-    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
-    glGetIntegerv(GL_FRONT_FACE, &front);
-    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
     EXPECT_EQ(samples, 0);  // the scene multisamples the hearts itself
     EXPECT_EQ(stereo, GL_FALSE);
-    EXPECT_EQ(depthFunc, GL_LEQUAL);
-    EXPECT_EQ(source, GL_SRC_ALPHA);
-    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
-    EXPECT_EQ(front, GL_CW);
-    EXPECT_EQ(cull, GL_BACK);
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE));
+    expectFixedState();
     close(application);
 }
 
