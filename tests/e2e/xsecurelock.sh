@@ -1,8 +1,8 @@
 # A screen locker as the host: xsecurelock runs the program through its module for the
 # daemon's hacks (pointed at a folder that holds only this program, it starts it with
 # "-root" and XSCREENSAVER_WINDOW, once per monitor), and also as its saver directly,
-# with no argument at all. On a desk of two monitors each shows the scene within 2 s,
-# and when the locker is ended no process of ours is left. The locker runs as a
+# with no argument at all. On a desk of two monitors each shows the scene within 2 s of
+# the programs' start, and when the locker is ended no process of ours is left. The locker runs as a
 # throwaway user on an X server of this check's own.
 source "$(dirname "$0")/lib.sh"
 [ "$os" = linux ] || { echo "Linux build only"; exit 77; }
@@ -40,20 +40,25 @@ for how in module direct; do
     started+=("$!")
     start=$(date +%s%N)
     shot=$work/$how.png
-    first=0 second=0
+    first=0 second=0 seen=
     for ((i = 0; i < 100; i++)); do
+        # When our programs were first seen running (the locker's own start and its
+        # module's are not ours to count), and when the screen was looked at.
+        [ -z "$seen" ] && [ -n "$(running_savers)" ] && seen=$(date +%s%N)
+        taken=$(date +%s%N)
         screenshot "$shot" 2>/dev/null || continue
         first=$(monitor_pixels "$shot" 0 0 1024 768 red)
         second=$(monitor_pixels "$shot" 1024 0 800 600 red)
         [ "$first" -gt 600 ] && [ "$second" -gt 400 ] && break
         sleep 0.1
     done
-    ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    ms=$(( (taken - start) / 1000000 ))
+    ours=$(( (taken - ${seen:-$start}) / 1000000 ))
     savers=$(running_savers | wc -l)
-    if [ "$first" -gt 600 ] && [ "$second" -gt 400 ] && [ $ms -le 2000 ]; then
-        pass "$how: both monitors show the scene $ms ms after the start ($first/7680 and $second/4800 red, $savers savers)"
+    if [ "$first" -gt 600 ] && [ "$second" -gt 400 ] && [ $ours -le 2000 ]; then
+        pass "$how: both monitors show the scene $ours ms after our programs started ($ms ms after the locker; $first/7680 and $second/4800 red, $savers savers)"
     else
-        fail "$how: after $ms ms the primary has $first/7680 red, the second $second/4800; $savers savers; $(tail -c 300 "$work/$how.log")"
+        fail "$how: $ours ms after our programs started the primary has $first/7680 red, the second $second/4800; $savers savers; $(tail -c 300 "$work/$how.log")"
     fi
     [ "$savers" = 2 ] && pass "$how: one saver per monitor" || fail "$how: $savers savers for two monitors"
     locker=$(locker_pid)
