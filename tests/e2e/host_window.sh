@@ -53,20 +53,6 @@ wait_child() {
     return 1
 }
 
-# Sends SIGNAL to $pid and waits up to three seconds; sets $code and $ms, the time from
-# the signal to the end of the process in milliseconds.
-signal_and_time() {
-    local signal=$1 start i
-    start=$(date +%s%N)
-    kill -s "$signal" "$pid"
-    for ((i = 0; i < 300; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.01
-    done
-    ms=$(( ($(date +%s%N) - start) / 1000000 ))
-    wait_exit "$pid" 1
-}
-
 # Waits up to SECONDS for red (the hearts) in the middle of the host's W x H rectangle
 # at (X, Y) of the screen: the scene is being drawn.
 wait_drawing() {

@@ -84,6 +84,20 @@ wait_screen_change() {
     return 1
 }
 
+# Sends SIGNAL to $pid and waits up to three seconds; sets $code and $ms, the time from
+# the signal to the end of the process in milliseconds.
+signal_and_time() {
+    local signal=$1 start i
+    start=$(date +%s%N)
+    kill -s "$signal" "$pid"
+    for ((i = 0; i < 600; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.005
+    done
+    ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    wait_exit "$pid" 1
+}
+
 # Waits up to SECONDS for process PID to end; sets $code to its exit code, or to
 # "running". (Not for command substitution: only this shell can wait for its children.)
 wait_exit() {

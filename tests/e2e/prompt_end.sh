@@ -12,19 +12,6 @@ export ASAN_OPTIONS=detect_leaks=0
 # Well under the rest of the frame interval the signal lands in (about 700 ms).
 limit_ms=350
 
-# Sends SIGTERM to $pid and sets $ms to the time until it is gone, $code to its code.
-stop_and_time() {
-    local start i
-    start=$(date +%s%N)
-    kill -TERM "$pid"
-    for ((i = 0; i < 400; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.005
-    done
-    ms=$(( ($(date +%s%N) - start) / 1000000 ))
-    wait_exit "$pid" 2
-}
-
 expect_prompt_end() {
     local what=$1
     [ "$code" = 0 ] && [ "$ms" -le $limit_ms ] && pass "$what: SIGTERM ends it with 0 after $ms ms" ||
@@ -36,7 +23,7 @@ expect_prompt_end() {
 start_saver slow --window --max-fps 1 --fps
 if wait_report slow 0 20; then
     sleep 0.3
-    stop_and_time
+    signal_and_time TERM
     expect_prompt_end "--max-fps 1"
 else
     fail "--max-fps 1: no report; output: $(head -c 300 "$work/slow.out")"
@@ -51,7 +38,7 @@ if wait_report covered 0 20; then
     # Long enough for the run to see itself covered and stop drawing.
     sleep 1.5
     pid=$saver
-    stop_and_time
+    signal_and_time TERM
     expect_prompt_end "full screen, covered"
     echo quit >&"${cover[1]}"
 else
