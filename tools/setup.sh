@@ -17,7 +17,7 @@ test_packages=(
   googletest libbenchmark-dev xdotool xtrace
   # a server with two monitors side by side for the full-screen checks
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-  fonts-liberation libpng-dev libtinyobjloader-dev clang libclang-rt-14-dev valgrind
+  fonts-liberation libtinyobjloader-dev clang libclang-rt-14-dev valgrind
   # the X11 screensaver daemon as a host in the checks, and man to render the manual page
   xscreensaver xscreensaver-gl man-db
   # the screen locker that runs the program through its module for the daemon's hacks
