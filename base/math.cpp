@@ -58,6 +58,13 @@ Matrix4f::Matrix4f(const Vector4f& c0, const Vector4f& c1, const Vector4f& c2,
                    const Vector4f& c3)
     : columns_{c0, c1, c2, c3} {}
 
+Vector4f transformPoint(const Matrix4f& m, const float* xyz) {
+    Vector4f result(0.0f, 0.0f, 0.0f, 0.0f);
+    for (int row = 0; row < 4; ++row)
+        result[row] = m[0][row] * xyz[0] + m[1][row] * xyz[1] + m[2][row] * xyz[2] + m[3][row];
+    return result;
+}
+
 Matrix4f operator*(const Matrix4f& a, const Matrix4f& b) {
     Matrix4f result(0.0f);
     for (int i = 0; i < 4; ++i) {

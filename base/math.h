@@ -81,6 +81,10 @@ static_assert(sizeof(Matrix4f) == 64, "Matrix4f is 16 packed floats");
 // The standard product: column i, row j = sum over k of a[k][j] * b[i][k].
 Matrix4f operator*(const Matrix4f& a, const Matrix4f& b);
 
+// The point (x, y, z, 1) transformed by `m`: row j = m[0][j] x + m[1][j] y + m[2][j] z
+// + m[3][j], summed in that order.
+Vector4f transformPoint(const Matrix4f& m, const float* xyz);
+
 // Degrees to radians with the single-precision constant 0.0174533.
 float radians(float degrees);
 

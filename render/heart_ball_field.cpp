@@ -108,9 +108,7 @@ bool HeartBallField::coversViewport() const {
             const std::uint32_t v = rectangle.indexData()[i + k];
             if (v >= static_cast<std::uint32_t>(rectangle.vertexCount())) return false;
             const float* p = rectangle.vertexData() + v * rectangle.floatsPerVertex() + rectangle.layout().positionOffset;
-            Vector4f clip(0.0f, 0.0f, 0.0f, 0.0f);
-            for (int row = 0; row < 4; ++row)
-                clip[row] = toClip[0][row] * p[0] + toClip[1][row] * p[1] + toClip[2][row] * p[2] + toClip[3][row];
+            const Vector4f clip = transformPoint(toClip, p);
             // A corner behind the camera (or at its plane) has no place on the screen.
             if (!(clip.w > 0.0f)) return false;
             corner[k] = Vector3f(clip.x / clip.w, clip.y / clip.w, 0.0f);

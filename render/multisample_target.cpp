@@ -7,10 +7,7 @@ PixelBox screenBox(const Matrix4f& toClip, const float* points, int count, int w
     const PixelBox whole{0, 0, width, height};
     float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
     for (int i = 0; i < count; ++i) {
-        const float* p = points + 3 * i;
-        Vector4f clip(0.0f, 0.0f, 0.0f, 0.0f);
-        for (int row = 0; row < 4; ++row)
-            clip[row] = toClip[0][row] * p[0] + toClip[1][row] * p[1] + toClip[2][row] * p[2] + toClip[3][row];
+        const Vector4f clip = transformPoint(toClip, points + 3 * i);
         // Behind the camera's plane a corner has no place on the screen; near it, its
         // place is too far out to matter.
         if (!(clip.w > 1e-6f)) return whole;

@@ -137,6 +137,17 @@ TEST(Matrix4fTest, TranslateLayout) {
     for (int i = 0; i < 16; ++i) EXPECT_EQ(fromVector.data()[i], t.data()[i]);
 }
 
+// A point goes through the whole transform, its offset included: the same floats as the
+// product with (x, y, z, 1).
+TEST(Matrix4fTest, TransformPointIncludesTheOffset) {
+    const Matrix4f m = perspective(50.0f, 1.5f, 0.1f, 1000.0f) * translate(3, -2, -40) * rotate(30.0f, Vector3f(1, 1, 0));
+    const float point[3] = {4.0f, -1.5f, 2.25f};
+    const Vector4f expected = apply(m, Vector4f(point[0], point[1], point[2], 1.0f));
+    const Vector4f got = transformPoint(m, point);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], expected[i]) << "component " << i;
+    expectNear(transformPoint(translate(5, 6, 7), point), Vector4f(9.0f, 4.5f, 9.25f, 1.0f), 0.0f);
+}
+
 TEST(Matrix4fTest, RotateIsCounterClockwise) {
     struct Case {
         const char* name;

@@ -152,9 +152,7 @@ TEST_F(HeartSceneTest, HeartsAppearAtTheirProjectedCentres) {
         const float centres[2][3] = {{-15, 0, 15}, {15, 0, -15}};
         for (const auto& centre : centres) {
             SCOPED_TRACE(centre[0]);
-            float clip[4];
-            for (int r = 0; r < 4; ++r)
-                clip[r] = pv[0][r] * centre[0] + pv[1][r] * centre[1] + pv[2][r] * centre[2] + pv[3][r];
+            const Vector4f clip = transformPoint(pv, centre);
             const int x = static_cast<int>((clip[0] / clip[3] * 0.5f + 0.5f) * c.width);
             const int y = static_cast<int>((clip[1] / clip[3] * 0.5f + 0.5f) * c.height);
             ASSERT_TRUE(x > 0 && x < c.width && y > 0 && y < c.height);
