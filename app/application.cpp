@@ -10,6 +10,7 @@
 #include "base/build_switches.h"
 #include "base/failure.h"
 #include "platform/display_power.h"
+#include "platform/full_screen.h"
 #include "platform/message_box.h"
 #include "platform/preview_window.h"
 #include "platform/process.h"
@@ -29,17 +30,47 @@ std::string windowIdText(std::uintptr_t id) {
     return text;
 }
 
-// The frame-rate caps when the arguments set none.
-
 // While nothing can be drawn the loop waits for events at most this long between its
 // checks of the host window and the run's time.
 constexpr double kHiddenWaitSeconds = 0.25;
+
+// Monitors that move or change mode send the window library no notice it passes on:
+// their places are read again this often (seconds), and at once after a notice.
+constexpr double kMonitorCheckSeconds = 0.5;
+bool gMonitorsChanged = false;
+
+void onMonitor(GLFWmonitor*, int) {
+    gMonitorsChanged = true;
+}
+
+// Where `monitor` lies on the desktop now, and its size; 0 x 0 without a mode.
+MonitorPlace placeOf(GLFWmonitor* monitor) {
+    MonitorPlace place;
+    glfwGetMonitorPos(monitor, &place.x, &place.y);
+    if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
+        place.width = mode->width;
+        place.height = mode->height;
+    }
+    return place;
+}
+
+// What the window library reports while a host window is being attached waits here:
+// a host that went away meanwhile gets the refusal alone, not the library's error too.
+struct HeldErrors {
+    bool holding = false;
+    std::string text;
+};
+HeldErrors gHeldErrors;
 
 Surface* surfaceOf(GLFWwindow* window) {
     return static_cast<Surface*>(glfwGetWindowUserPointer(window));
 }
 
 void onError(int, const char* description) {
+    if (gHeldErrors.holding) {
+        if (gHeldErrors.text.empty()) gHeldErrors.text = description;
+        return;
+    }
     platform::showMessageBox(caption::kError, description, platform::MessageIcon::Information);
 }
 
@@ -68,20 +99,6 @@ void onMouseButton(GLFWwindow* window, int, int action, int) {
 // Moving the mouse or turning the wheel does not end the screensaver.
 void onCursorPos(GLFWwindow*, double, double) {}
 void onScroll(GLFWwindow*, double, double) {}
-
-// Asks for the video mode `monitor` already has (bit depths and refresh rate; the size
-// is the window's), for the full-screen window created next. Left to itself the window
-// library takes the highest refresh rate at the size, which switches the monitor to
-// another mode for the run: a black screen of a second or more on real monitors, at the
-// start and again at the end.
-void keepVideoMode(GLFWmonitor* monitor) {
-    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-    if (!mode) return;
-    gWindowLibraryCalls.windowHint(GLFW_RED_BITS, mode->redBits);
-    gWindowLibraryCalls.windowHint(GLFW_GREEN_BITS, mode->greenBits);
-    gWindowLibraryCalls.windowHint(GLFW_BLUE_BITS, mode->blueBits);
-    gWindowLibraryCalls.windowHint(GLFW_REFRESH_RATE, mode->refreshRate);
-}
 
 // A monitor without the scene: cleared to black once, and again whenever the system
 // asks for its contents.
@@ -150,9 +167,9 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments) : args_(arguments) {
     // The size rule.
     int width = 0, height = 0;
     if (drawsInHostWindow(args_.mode)) {
-        // A host asks for a run in its window: without the window there is none.
-        if (!platform::hostClientSize(args_.hostWindow, &width, &height))
-            platform::exitProcess(refuseRun("no window " + windowIdText(args_.hostWindow) + " to draw in"));
+        // A host asks for a run in its window: without a window to draw in there is none.
+        refuseUnlessHost();
+        platform::hostClientSize(args_.hostWindow, &width, &height);
     } else if (args_.mode == ScreensaverMode::Windowed) {
         width = 800;
         height = 600;
@@ -160,7 +177,7 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments) : args_(arguments) {
         width = args_.ownWindowWidth;
         height = args_.ownWindowHeight;
     } else if (buildswitch::kSizeFromMonitor && platform::osVersionNumber() >= 60) {
-        if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) {
+        if (GLFWmonitor* monitor = platform::primaryMonitor()) {
             if (const GLFWvidmode* mode = glfwGetVideoMode(monitor)) {
                 width = mode->width;
                 height = mode->height;
@@ -173,11 +190,20 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments) : args_(arguments) {
     openWindow(width, height);
     loadEntryPoints();
     setFixedGLState();
-    if (fullScreen()) {
-        primary().monitor = glfwGetPrimaryMonitor();
-        coverOtherMonitors();
-    }
+    if (fullScreen()) coverOtherMonitors();
     arrangeSurfaces();
+}
+
+void GLFWApplication::refuseUnlessHost() const {
+    const std::string id = windowIdText(args_.hostWindow);
+    switch (platform::hostFitness(args_.hostWindow)) {
+        case platform::HostFitness::Fit: return;
+        case platform::HostFitness::NoWindow: platform::exitProcess(refuseRun("no window " + id + " to draw in"));
+        case platform::HostFitness::TakesNoDrawing:
+            platform::exitProcess(refuseRun("window " + id + " takes input only: nothing can be drawn in it"));
+        case platform::HostFitness::OtherScreen:
+            platform::exitProcess(refuseRun("window " + id + " is on another screen of the display"));
+    }
 }
 
 GLFWApplication::~GLFWApplication() {
@@ -199,6 +225,7 @@ bool GLFWApplication::inputEndsRun() const {
 void GLFWApplication::startWindowLibrary() {
     glfwSetErrorCallback(onError);
     if (!glfwInit()) reportFailure(Failure::kWindowLibraryStart);
+    glfwSetMonitorCallback(onMonitor);
 }
 
 void GLFWApplication::openWindow(int width, int height) {
@@ -208,22 +235,31 @@ void GLFWApplication::openWindow(int width, int height) {
     gWindowLibraryCalls.windowHint(GLFW_AUTO_ICONIFY, GLFW_FALSE);
 
     GLFWwindow* window = nullptr;
+    GLFWmonitor* monitor = fullScreen() ? platform::primaryMonitor() : nullptr;
     if (drawsInHostWindow(args_.mode)) {
+        gHeldErrors = {true, ""};
         window = platform::openPreviewWindow(args_.hostWindow);
-    } else {
-        GLFWmonitor* monitor = fullScreen() ? glfwGetPrimaryMonitor() : nullptr;
-        if (monitor) keepVideoMode(monitor);
+        const HeldErrors held = gHeldErrors;
+        gHeldErrors = {};
+        // The host may have gone since it was looked at: that is a refusal, as at the start.
+        if (!window) refuseUnlessHost();
+        if (!held.text.empty()) onError(0, held.text.c_str());
+    } else if (width > 0 && height > 0) {
         // A size of zero (no monitor to measure) would only raise a second error.
-        if (width > 0 && height > 0) window = glfwCreateWindow(width, height, "Vestrelle", monitor, nullptr);
+        window = monitor ? platform::openFullScreenWindow(monitor, width, height, "Vestrelle")
+                         : glfwCreateWindow(width, height, "Vestrelle", nullptr, nullptr);
     }
     if (!window) fail(Failure::kWindowOpen);
 
-    addSurface(window, width, height);
+    Surface& surface = addSurface(window, width, height);
     glfwMakeContextCurrent(window);
     if (fullScreen()) {
+        surface.monitor = monitor;
+        surface.place = placeOf(monitor);
         platform::allowDisplayPowerOff(window);
-        platform::followVisibility(window);
     }
+    // Full screen and in a host window, nothing is drawn while no one could see it.
+    if (fullScreen() || drawsInHostWindow(args_.mode)) platform::followVisibility(window, fullScreen());
 }
 
 // Every window of the run ends it on a key or button, follows its size and shows the
@@ -261,19 +297,19 @@ void GLFWApplication::coverOtherMonitors() {
         if (monitors[i] != primary().monitor) coverMonitor(monitors[i]);
 }
 
-// A full-screen window over `monitor` at its own mode (so no mode changes), placed over
-// it by the window library, in the render window's fixed state. A monitor that cannot
-// be covered does not stop the run on the others.
+// A full-screen window over `monitor` at its own mode (so no mode changes), in the render
+// window's fixed state. A monitor that cannot be covered does not stop the run on the
+// others.
 void GLFWApplication::coverMonitor(GLFWmonitor* monitor) {
-    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-    if (!mode) return;
-    keepVideoMode(monitor);
-    GLFWwindow* window = glfwCreateWindow(mode->width, mode->height, "Vestrelle", monitor, nullptr);
+    const MonitorPlace place = placeOf(monitor);
+    if (place.width <= 0 || place.height <= 0) return;
+    GLFWwindow* window = platform::openFullScreenWindow(monitor, place.width, place.height, "Vestrelle");
     if (!window) return;
-    Surface& surface = addSurface(window, mode->width, mode->height);
+    Surface& surface = addSurface(window, place.width, place.height);
     surface.monitor = monitor;
+    surface.place = place;
     platform::allowDisplayPowerOff(window);
-    platform::followVisibility(window);
+    platform::followVisibility(window, true);
     glfwMakeContextCurrent(window);
     setFixedGLState();
 }
@@ -303,12 +339,17 @@ void GLFWApplication::arrangeSurfaces() {
     glfwMakeContextCurrent(window());
 }
 
-// Full screen: the surfaces follow the monitors as they come and go, which the window
-// library reads while it handles events (a monitor that goes away leaves its window
-// to wander off as an ordinary window). A monitor that went away takes its surface
-// with it, a new one gets a surface, and the primary monitor's surface comes first.
-// With no monitor left there is nothing to cover until one comes back.
-void GLFWApplication::followMonitors() {
+// Full screen: the surfaces follow the monitors as they come and go, move, change mode
+// and swap the primary role. The window library reads monitors coming and going while it
+// handles events (a monitor that goes away leaves its window to wander off); the rest
+// is read here every kMonitorCheckSeconds. A monitor that went away takes its surface
+// with it, a new one gets a surface, a moved one's window is placed again, and the
+// primary monitor's surface comes first. With no monitor left there is nothing to cover
+// until one comes back.
+void GLFWApplication::followMonitors(double now) {
+    if (!gMonitorsChanged && now - lastMonitorCheck_ < kMonitorCheckSeconds) return;
+    gMonitorsChanged = false;
+    lastMonitorCheck_ = now;
     int count = 0;
     GLFWmonitor** monitors = glfwGetMonitors(&count);
     if (count == 0) return;
@@ -319,6 +360,13 @@ void GLFWApplication::followMonitors() {
         surfaces_.erase(surfaces_.begin() + static_cast<std::ptrdiff_t>(i));
         changed = true;
     }
+    for (const std::unique_ptr<Surface>& surface : surfaces_) {
+        const MonitorPlace place = placeOf(surface->monitor);
+        if (place == surface->place || !platform::placeOnMonitor(surface->window, surface->monitor)) continue;
+        surface->place = place;
+        surface->resize(place.width, place.height);
+        changed = true;
+    }
     for (GLFWmonitor** monitor = monitors; monitor != end; ++monitor) {
         const bool covered = std::any_of(surfaces_.begin(), surfaces_.end(),
                                          [&](const std::unique_ptr<Surface>& s) { return s->monitor == *monitor; });
@@ -327,21 +375,15 @@ void GLFWApplication::followMonitors() {
         changed = true;
     }
     if (surfaces_.empty()) return;
-    auto first = std::find_if(surfaces_.begin(), surfaces_.end(), [](const std::unique_ptr<Surface>& s) {
-        return s->monitor == glfwGetPrimaryMonitor();
+    GLFWmonitor* primaryMonitor = platform::primaryMonitor();
+    auto first = std::find_if(surfaces_.begin(), surfaces_.end(), [&](const std::unique_ptr<Surface>& s) {
+        return s->monitor == primaryMonitor;
     });
     if (first != surfaces_.end() && first != surfaces_.begin()) {
         std::rotate(surfaces_.begin(), first, first + 1);
         changed = true;
     }
     if (!changed) return;
-    // Monitors move when others come and go; a full-screen window stays where it was
-    // unless placed again.
-    for (const std::unique_ptr<Surface>& surface : surfaces_) {
-        if (const GLFWvidmode* mode = glfwGetVideoMode(surface->monitor))
-            glfwSetWindowMonitor(surface->window, surface->monitor, 0, 0, mode->width, mode->height,
-                                 mode->refreshRate);
-    }
     arrangeSurfaces();
     // The window that had the keyboard may be gone: input goes to the primary's.
     glfwFocusWindow(window());
@@ -399,6 +441,9 @@ bool GLFWApplication::drawFrame(double now) {
     bool drawn = false;
     bool switched = false;
     for (const std::unique_ptr<Surface>& surface : surfaces_) {
+        // A stop asked for while the monitors before this one drew is not kept waiting
+        // for the rest (the first frames, slow to draw, take the longest).
+        if (platform::isStopRequested()) break;
         const bool isPrimary = surface.get() == &primary();
         if (!surface->scene && !isPrimary) continue;  // black
         if (!surface->canShowFrame()) continue;
@@ -422,20 +467,24 @@ bool GLFWApplication::drawFrame(double now) {
 bool GLFWApplication::step() {
     const double start = glfwGetTime();
     if (fullScreen()) {
-        followMonitors();
+        followMonitors(start);
         for (const std::unique_ptr<Surface>& surface : surfaces_)
             surface->visible = platform::canBeSeen(surface->window);
+        platform::holdInput(window(), primary().visible, start);
     }
-    if (drawsInHostWindow(args_.mode)) {
+    const bool hosted = drawsInHostWindow(args_.mode);
+    if (hosted) {
         followHost();
         if (!host_.present || !host_.enabled) return false;
+        primary().visible = platform::canBeSeen(window());
     }
+    if (shouldEnd()) return false;
     if (!drawFrame(start)) {
-        // Full screen, the visibility notices come on a connection the wait does not
-        // watch: look again within a frame interval, so drawing resumes on time.
+        // The visibility notices come on a connection the wait does not watch: look
+        // again within a frame interval, so drawing resumes on time.
         const double capped = frameInterval(args_);
         const double interval = capped > 0.0 ? capped : 1.0 / kFullScreenMaxFps;
-        glfwWaitEventsTimeout(fullScreen() ? std::min(interval, kHiddenWaitSeconds) : kHiddenWaitSeconds);
+        glfwWaitEventsTimeout(fullScreen() || hosted ? std::min(interval, kHiddenWaitSeconds) : kHiddenWaitSeconds);
         // Drawing starts afresh from the restore, not from a backlog of deadlines.
         deadline_ = glfwGetTime();
         return !shouldEnd();

@@ -14,6 +14,17 @@ struct GLFWwindow;
 class GLFWApplication;
 class HeartScene;
 
+// Where a monitor lies on the desktop and its size, in pixels.
+struct MonitorPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const MonitorPlace& other) const {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+};
+
 // One drawing surface of the run: a window, the scene drawn in it (none: the window
 // stays black) and its size. The window's user pointer leads its callbacks here.
 struct Surface {
@@ -38,23 +49,27 @@ struct Surface {
     std::unique_ptr<HeartScene> scene;
     int width;
     int height;
-    // Full screen: the monitor the window covers.
+    // Full screen: the monitor the window covers, and where the window was placed.
     GLFWmonitor* monitor = nullptr;
+    MonitorPlace place;
     bool iconified = false;
     bool visible = true;
     bool reshapeDue = true;  // the scene has not been told the size yet
 };
 
 // The render windows and the main loop: one application per process. Full screen, every
-// monitor has a window of its own, as the monitors come and go: the primary's shows the
-// scene, the others a scene of their own or black, as the arguments choose; in a host
-// window, one window in the host; otherwise one window of its own.
+// monitor has a window of its own, placed on it again as the monitors come and go, move,
+// change mode or pass on the primary role: the primary's shows the scene, the others a
+// scene of their own or black, as the arguments choose; in a host window, one window in
+// the host; otherwise one window of its own.
 class GLFWApplication {
 public:
     // Starts the window library, applies the size rule, opens (or, in a host window,
     // attaches) the windows, loads the OpenGL entry points and sets the fixed GL state.
     // Returns only with an open window and its context current; otherwise the process
-    // ends with code 0 after saying why.
+    // ends: with code 2 and one line when the host window cannot take a run (not a
+    // window, input only, another screen, gone during the start), with code 0 after
+    // saying why on any other failure.
     explicit GLFWApplication(ScreensaverArgs arguments);
     // Releases every scene, context and window (the window library stays started).
     ~GLFWApplication();
@@ -71,7 +86,8 @@ public:
     void runFrames();
     // One turn of the loop: draws every surface that can show a frame, all for one time,
     // then waits for events until the next frame's deadline (input is handled as it
-    // comes). While the primary surface cannot show a frame it draws nothing and only
+    // comes). While the primary surface cannot show a frame (full screen or in a host
+    // window: unmapped, covered, iconified, the display off) it draws nothing and only
     // waits for events. False once the run should end.
     bool step();
     // Draws the primary surface's scene for time `t` (seconds) at its size, without
@@ -105,7 +121,8 @@ private:
     void coverOtherMonitors();
     void coverMonitor(GLFWmonitor* monitor);
     void arrangeSurfaces();
-    void followMonitors();
+    void followMonitors(double now);
+    void refuseUnlessHost() const;
     void buildScene(Surface& surface);
     Surface& addSurface(GLFWwindow* window, int width, int height);
     void loadEntryPoints();
@@ -121,6 +138,7 @@ private:
     bool scenesBuilt_ = false;
     double startTime_ = 0.0;
     double deadline_ = 0.0;
+    double lastMonitorCheck_ = 0.0;
     FpsMeter fpsMeter_;  // the "--fps" report
 };
 

@@ -7,6 +7,17 @@ namespace platform {
 // id on Linux).
 using NativeWindow = std::uintptr_t;
 
+// Whether a run can draw in `window`.
+enum class HostFitness {
+    Fit,
+    NoWindow,     // not a window (any more)
+    TakesNoDrawing,  // X: an input-only window, which has no pixels
+    OtherScreen,  // X: a window of another screen of the display, where our visual is not
+};
+// Looks at `window` (at start-up: it may wait for the server) and says whether a run can
+// draw in it.
+HostFitness hostFitness(NativeWindow window);
+
 // The client-area size of `window` in pixels; false (and 0 × 0) when it is not a window.
 bool hostClientSize(NativeWindow window, int* width, int* height);
 

@@ -1,5 +1,7 @@
 #include <X11/Xlib.h>
 
+#include <chrono>
+
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
@@ -14,6 +16,12 @@ namespace {
 struct Followed {
     Window window;
     bool visible;
+    bool keepOnTop;
+    double lastRaise;  // seconds on the steady clock, for the once-a-second limit
+    // A window inside another program's window: that window, and whether it is mapped
+    // (an unmapped host hides its children without telling them).
+    Window host;
+    bool hostMapped;
 };
 constexpr int kMaxFollowed = 16;
 Followed gFollowed[kMaxFollowed];
@@ -29,23 +37,56 @@ Followed* followed(Window window) {
     return nullptr;
 }
 
+Followed* followedInHost(Window host) {
+    for (Followed& entry : gFollowed)
+        if (entry.window && entry.host == host) return &entry;
+    return nullptr;
+}
+
 int ignoreXError(Display*, XErrorEvent*) {
     return 0;
+}
+
+// Two clients that both raise what covers them would otherwise trade places for ever.
+constexpr double kRaiseIntervalSeconds = 1.0;
+
+void raiseAgain(Display* display, Followed* entry) {
+    if (!entry->keepOnTop) return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (entry->lastRaise >= 0.0 && now - entry->lastRaise < kRaiseIntervalSeconds) return;
+    entry->lastRaise = now;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XRaiseWindow(display, entry->window);
+    XSync(display, False);
+    XSetErrorHandler(previous);
 }
 
 }  // namespace
 
 void allowDisplayPowerOff(GLFWwindow*) {}
 
-void followVisibility(GLFWwindow* window) {
+void followVisibility(GLFWwindow* window, bool keepOnTop) {
     Display* display = visibilityDisplay();
     const Window handle = glfwGetX11Window(window);
     if (!display || !handle || followed(handle)) return;
     Followed* entry = followed(0);
     if (!entry) return;
-    *entry = {handle, true};
+    *entry = {handle, true, keepOnTop, -1.0, 0, true};
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
     XSelectInput(display, handle, VisibilityChangeMask | StructureNotifyMask);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, handle, &root, &parent, &children, &count)) {
+        if (children) XFree(children);
+        XWindowAttributes attributes;
+        // Each client chooses its own events on a window: the host's own stay as they are.
+        if (parent && parent != root && XGetWindowAttributes(display, parent, &attributes)) {
+            entry->host = parent;
+            entry->hostMapped = attributes.map_state != IsUnmapped;
+            XSelectInput(display, parent, StructureNotifyMask);
+        }
+    }
     XSync(display, False);
     XSetErrorHandler(previous);
 }
@@ -58,18 +99,26 @@ bool canBeSeen(GLFWwindow* window) {
     while (XPending(display) > 0) {
         XEvent event;
         XNextEvent(display, &event);
+        if (Followed* inHost = followedInHost(event.xany.window)) {
+            if (event.type == UnmapNotify) inHost->hostMapped = false;
+            if (event.type == MapNotify) inHost->hostMapped = true;
+            continue;
+        }
         Followed* entry = followed(event.xany.window);
         if (!entry) continue;
         switch (event.type) {
-            case VisibilityNotify: entry->visible = event.xvisibility.state != VisibilityFullyObscured; break;
+            case VisibilityNotify:
+                entry->visible = event.xvisibility.state != VisibilityFullyObscured;
+                if (event.xvisibility.state == VisibilityPartiallyObscured) raiseAgain(display, entry);
+                break;
             case UnmapNotify: entry->visible = false; break;
             case MapNotify: entry->visible = true; break;
-            case DestroyNotify: *entry = {0, true}; break;
+            case DestroyNotify: *entry = {0, true, false, -1.0, 0, true}; break;
             default: break;
         }
     }
     const Followed* entry = followed(handle);
-    return !entry || entry->visible;
+    return !entry || (entry->visible && entry->hostMapped);
 }
 
 }  // namespace platform

@@ -36,6 +36,21 @@ bool queryGeometry(NativeWindow window, int* width, int* height) {
 
 }  // namespace
 
+HostFitness hostFitness(NativeWindow window) {
+    Display* display = hostDisplay();
+    if (!display || window == 0 || window > 0xFFFFFFFFu) return HostFitness::NoWindow;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    XWindowAttributes attributes;
+    const Status ok = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
+    XSetErrorHandler(previous);
+    if (!ok) return HostFitness::NoWindow;
+    if (attributes.c_class == InputOnly) return HostFitness::TakesNoDrawing;
+    // The context's visual comes from the default screen: a child of another screen's
+    // window could not have it.
+    if (attributes.root != DefaultRootWindow(display)) return HostFitness::OtherScreen;
+    return HostFitness::Fit;
+}
+
 bool hostClientSize(NativeWindow window, int* width, int* height) {
     *width = *height = 0;
     return queryGeometry(window, width, height);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <initializer_list>
 #include <thread>
 
@@ -30,6 +31,11 @@ void onStopSignal(int) {
     errno = saved;
 }
 
+// Once the loop is woken it has this long to end the run itself (releasing its windows
+// in order) before the process ends without it. A frame already being drawn cannot be
+// cut short, and the first ones on a software renderer take hundreds of milliseconds.
+constexpr long kGraceNanoseconds = 60L * 1000 * 1000;
+
 void watchWakePipe() {
     // The signals go to the other threads: this one only passes the wake on.
     sigset_t signals;
@@ -41,6 +47,11 @@ void watchWakePipe() {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return;
         if (void (*wake)() = gWake.load()) wake();
+        if (!gStopRequested) continue;
+        timespec grace{0, kGraceNanoseconds};
+        while (nanosleep(&grace, &grace) != 0 && errno == EINTR) {
+        }
+        _exit(0);
     }
 }
 

@@ -12,7 +12,9 @@ void catchStopSignals();
 // From now on those signals no longer end the process: they set the request that
 // isStopRequested reports, so the main loop can end and release what it holds, and
 // call `wake` (when not null) from a thread of their own, outside the signal handler,
-// to end whatever wait the loop is in.
+// to end whatever wait the loop is in. On Linux a loop that has not ended the process
+// 60 ms after the wake (a frame being drawn cannot be cut short) is overtaken: the
+// process ends then with code 0, and the system takes back what it held.
 void deferStopSignals(void (*wake)());
 
 // Whether one of those signals arrived since deferStopSignals.

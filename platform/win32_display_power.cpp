@@ -58,7 +58,7 @@ void allowDisplayPowerOff(GLFWwindow* window) {
     SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(powerAwareProc));
 }
 
-void followVisibility(GLFWwindow* window) {
+void followVisibility(GLFWwindow* window, bool) {
     allowDisplayPowerOff(window);
     HWND handle = glfwGetWin32Window(window);
     if (!handle || GetPropW(handle, kPowerNotifyProperty)) return;

@@ -4,6 +4,11 @@
 
 namespace platform {
 
+HostFitness hostFitness(NativeWindow window) {
+    HWND host = reinterpret_cast<HWND>(window);
+    return host && IsWindow(host) ? HostFitness::Fit : HostFitness::NoWindow;
+}
+
 bool hostClientSize(NativeWindow window, int* width, int* height) {
     RECT rect{};
     if (!GetClientRect(reinterpret_cast<HWND>(window), &rect)) {
