@@ -23,6 +23,8 @@ const FailureKind kFailureKinds[] = {
      "Window Registration Failed!", true, false, false, 0},
     {Failure::kAboutCreation, "about-creation", caption::kAbout, "Window Creation Failed!", true,
      false, true, 0},
+    {Failure::kWindowLibraryError, "window-library-error", caption::kError, nullptr, false, false,
+     false, 0},
 };
 
 static_assert(sizeof kFailureKinds / sizeof kFailureKinds[0] == static_cast<std::size_t>(Failure::kCount),

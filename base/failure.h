@@ -21,6 +21,7 @@ enum class Failure {
     kMeshLoad,               // a model or the mesh cache could not be loaded
     kAboutRegistration,      // the About window's class could not be registered
     kAboutCreation,          // the About window could not be created
+    kWindowLibraryError,     // the window library's own error; the detail is its description
     kCount,                  // not a kind: how many there are (new kinds go above)
 };
 

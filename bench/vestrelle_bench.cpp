@@ -256,20 +256,20 @@ void presentedFrames(int width, int height) {
     std::vector<double> times[kPassCount + 2];
     PassClock clock;
     Surface& surface = *application.surfaces().front();
-    surface.scene->setPassListener([&](FramePass pass) { clock.passEnded(pass); });
+    surface.scene()->setPassListener([&](FramePass pass) { clock.passEnded(pass); });
     for (int k = 0; k < kStageFrames; ++k) {
         clock.startFrame();
-        surface.drawFrame(frameTime(k));
+        surface.drawScene(frameTime(k));
         clock.endFrame(times);
         auto mark = std::chrono::steady_clock::now();
-        glfwSwapBuffers(surface.window);
+        surface.present();
         glFinish();
         times[kSwap].push_back(millisecondsSince(mark));
         mark = std::chrono::steady_clock::now();
         glfwPollEvents();
         times[kEvents].push_back(millisecondsSince(mark));
     }
-    surface.scene->setPassListener(nullptr);
+    surface.scene()->setPassListener(nullptr);
     double medians[kPassCount + 2] = {};
     double sum = 0.0;
     for (int s = 0; s < kPassCount + 2; ++s) {

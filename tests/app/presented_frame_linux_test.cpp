@@ -72,7 +72,7 @@ TEST(PresentedFrame, WindowShowsTheOffscreenFrame) {
         // Away from the corner where the other checks' windows open, so that no window
         // covers this one while it is read.
         glfwSetWindowPos(application->window(), 1900 - c.width, 1060 - c.height);
-        HeartScene& scene = *application->surfaces().front()->scene;
+        HeartScene& scene = *application->surfaces().front()->scene();
         std::vector<unsigned char> shown;
         {
             DriverAllocations ignore;

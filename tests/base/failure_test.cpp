@@ -28,6 +28,7 @@ TEST(FailureTest, EveryKindHasItsRow) {
         {Failure::kMeshLoad, "Debug", "Failed to load mesh", false, true, true},
         {Failure::kAboutRegistration, "Error!", "Window Registration Failed!", true, false, false},
         {Failure::kAboutCreation, "Error!", "Window Creation Failed!", true, false, true},
+        {Failure::kWindowLibraryError, "Error", nullptr, false, false, false},
     };
     std::set<std::string> names;
     for (int k = 0; k < static_cast<int>(Failure::kCount); ++k) {

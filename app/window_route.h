@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "app/surface.h"
+
+// A way to windows: it makes the run's surfaces, keeps them on whatever they cover
+// (monitors, a host window), tells what can be seen, reports input that ends the run,
+// and waits for events. The loop drives the surfaces without knowing which route made
+// them.
+class WindowRoute {
+public:
+    virtual ~WindowRoute() = default;
+
+    // Every surface, the primary first (its frames are the ones counted).
+    virtual const std::vector<std::unique_ptr<Surface>>& surfaces() const = 0;
+    // Brings the surfaces up to date at `now` (seconds on the route's clock): monitors
+    // that came, went, moved or passed on the primary role, the host's size, what can be
+    // seen, who gets the input. False when there is nothing left to draw in.
+    virtual bool follow(double now) = 0;
+    // Handles the events that have arrived.
+    virtual void pollEvents() = 0;
+    // Waits up to `seconds` for events and handles them; a wake from another thread ends
+    // the wait early.
+    virtual void waitEvents(double seconds) = 0;
+    // Whether something the route saw ends the run: input where input ends runs, a window
+    // asked to close, Escape held down, the host window gone.
+    virtual bool endRequested() const = 0;
+    // Whether what can be seen changes without an event that ends the route's wait: a
+    // loop that draws nothing then looks again within a frame interval.
+    virtual bool visibilityNeedsLooking() const = 0;
+    // The route's clock, in seconds.
+    virtual double now() const = 0;
+    // A function that ends the route's wait when called from any thread.
+    using Wake = void (*)();
+    virtual Wake waker() const = 0;
+};
