@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds both targets and runs every test: the Linux unit tests
-# (under sanitizers) and end-to-end checks, then the Windows unit tests and end-to-end
-# checks under Wine, all on an Xvfb display; then the Linux screensaver under memcheck,
-# the release check and each fuzz target for 30 seconds.
+# Sets up the machine, builds both targets and runs every test: the quick check first
+# (the Linux unit tests under sanitizers and the fast end-to-end checks; the run stops
+# there when it fails), the other Linux end-to-end checks, then the Windows unit tests
+# and end-to-end checks under Wine, all on an Xvfb display; then the Linux screensaver
+# under memcheck, the release check and each fuzz target for 30 seconds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh"
 export DISPLAY
 DISPLAY=$("$here/tools/xvfb.sh")
-"$here/tools/build.sh" native windows release:vestrelle
+# The quick check first: a plain break fails in minutes, before the long builds.
+"$here/tools/build.sh" native
+echo "== The quick check: the Linux unit tests and the fast end-to-end checks"
+if ! ctest --test-dir "$here/build/native" -L quick -j2 --output-on-failure; then
+    echo "the quick check failed: the rest is not run"
+    exit 1
+fi
+
+"$here/tools/build.sh" windows release:vestrelle
 # The fifty starts in a row of the hostile-start check run the build without sanitizers.
 export VESTRELLE_RELEASE_SAVER=$here/build/release/bin/vestrelle
 
 status=0
-echo "== Linux tests"
-ctest --test-dir "$here/build/native" --output-on-failure || status=1
+echo "== The other Linux tests"
+ctest --test-dir "$here/build/native" -LE quick --output-on-failure || status=1
 
 echo "== Windows tests under Wine"
 "$here/tools/wine_env.sh" wineserver -p || true  # already running is fine

@@ -1,3 +1,4 @@
+# Labels: quick
 # "/c" shows the About window centred on the 1920 x 1080 screen: light green, the logo,
 # the black title and the blue notice; its button opens the site (on Linux through a
 # stand-in opener that records what it is given) and leaves it open; closing it ends

@@ -1,3 +1,4 @@
+# Labels: quick
 # Screensavers built with one resource left out or cut to seven bytes: each start ends
 # with a message that says what failed and exit code 0, never with a crash.
 source "$(dirname "$0")/lib.sh"

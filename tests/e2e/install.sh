@@ -1,3 +1,4 @@
+# Labels: quick
 # Installing on Linux: "cmake --install" with DESTDIR, under two prefixes, puts the program
 # in libexec/xscreensaver, a relative link to it in bin, the daemon's settings file and
 # the manual page; the link runs the program, the manual page renders without warnings

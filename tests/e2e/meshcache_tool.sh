@@ -1,3 +1,4 @@
+# Labels: quick
 # vestrelle-meshcache: builds the heart cache that the executable carries, byte for byte,
 # and fails cleanly (one line on standard error naming the line, no files, exit 1) on
 # malformed models. Run by ctest as: bash meshcache_tool.sh PATH_TO_VESTRELLE

@@ -1,3 +1,4 @@
+# Labels: quick
 # A stop signal ends the run at once, whatever the frame wait: one frame a second in a
 # window of its own, and full screen while covered (where the loop only waits). The
 # signal comes in the middle of a frame interval, so a run that finished its wait

@@ -1,3 +1,4 @@
+# Labels: quick
 # "/s" fills the screen with the scene and keeps running; moving the mouse or turning its
 # wheel does not end it, a key press or a mouse click does, with exit code 0. "--window"
 # ends on Escape and on its window being closed, and on nothing else the user does.

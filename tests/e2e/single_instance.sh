@@ -1,3 +1,4 @@
+# Labels: quick
 # While an instance started with no option runs, a second start with no option or with
 # "/p" returns 0 at once; "/s" starts are never blocked. An instance killed outright
 # (SIGKILL, no chance to clean up) leaves no guard behind.

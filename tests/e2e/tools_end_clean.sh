@@ -1,3 +1,4 @@
+# Labels: quick
 # The developer programs as their users run them: the README's frame command writes the
 # picture in docs/scene.png and ends with 0, and the benchmark ends with 0 in each of its
 # modes. In the sanitized build a leak or a sanitizer report ends a program with 1, so

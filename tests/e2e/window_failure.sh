@@ -1,3 +1,4 @@
+# Labels: quick
 # A window that cannot be opened is reported in a "Debug" box and the process ends with
 # 0: a driver that cannot give OpenGL 3.0. A preview handle that names no window is
 # refused before any window is tried: one line, code 2, no box.

@@ -1,3 +1,4 @@
+# Labels: quick
 # The real daemon as the host: XScreenSaver from Debian runs the program as it runs its
 # own GL hacks ("GL: PROGRAM --root" in ~/.xscreensaver). After "-activate" a vestrelle
 # process runs within five seconds and the screen shows the scene; after "-deactivate"
