@@ -419,8 +419,9 @@ geometry_problems() {
 # expect_covered WHAT SETTING SECONDS: the desk is as covered_problems wants it within
 # SECONDS (a fraction allowed), looked at again until then.
 expect_covered() {
-    local what=$1 setting=$2 deadline problems
-    deadline=$(( $(date +%s%3N) + $(awk -v s="$3" 'BEGIN {print int(s * 1000)}') ))
+    local what=$1 setting=$2 start deadline problems
+    start=$(date +%s%3N)
+    deadline=$((start + $(awk -v s="$3" 'BEGIN {print int(s * 1000)}')))
     while :; do
         # Windows out of place need no screenshot to tell, until the last look.
         if [ "$(date +%s%3N)" -lt $deadline ]; then
@@ -434,7 +435,7 @@ expect_covered() {
         sleep 0.1
     done
     if [ -z "$problems" ]; then
-        pass "$what: each monitor has its window and shows $([ "$setting" = all ] && echo the scene || echo "the scene on the primary, black elsewhere") ($(monitors_now | awk '{printf "%s%s %sx%s+%s+%s", (NR > 1 ? ", " : ""), $1, $2, $3, $4, $5}'))"
+        pass "$what: each monitor has its window and shows $([ "$setting" = all ] && echo the scene || echo "the scene on the primary, black elsewhere") ($(monitors_now | awk '{printf "%s%s %sx%s+%s+%s", (NR > 1 ? ", " : ""), $1, $2, $3, $4, $5}'); seen within $(($(date +%s%3N) - start)) ms)"
     else
         fail "$what: $(tr '\n' ';' <<<"$problems" | sed 's/;$//; s/;/; /g'); monitors: $(monitors_now | tr '\n' ' ')windows: $(our_windows | awk '{printf "%sx%s+%s+%s %s; ", $2, $3, $4, $5, $6}')"
     fi
