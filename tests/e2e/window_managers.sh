@@ -75,7 +75,8 @@ stop_manager() {
 focus_text() {
     local id
     id=$(xdotool getwindowfocus 2>/dev/null)
-    echo "focus on ${id:-nothing} \"$(xdotool getwindowname "$id" 2>/dev/null)\""
+    [ -n "$id" ] || { echo "focus on nothing"; return; }
+    printf 'focus on 0x%x "%s"\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
 }
 
 # run_row ROW LAYOUT: a full-screen run under the row's manager with both monitors
