@@ -85,16 +85,23 @@ wait_screen_change() {
 }
 
 # Sends SIGNAL to $pid and waits up to three seconds; sets $code and $ms, the time from
-# the signal to the end of the process in milliseconds.
+# the signal to the end of the process in milliseconds, and $signalled, the moment of the
+# signal (nanoseconds since the epoch).
 signal_and_time() {
-    local signal=$1 start i
+    local signal=$1 start i tick
+    # NOTE: a read with a timeout on a pipe that nobody writes to waits without starting
+    # a process: "sleep 0.005" took 26 ms a turn on a busy machine, which the times
+    # measured here would count as the program's.
+    exec {tick}<> <(:)
     start=$(date +%s%N)
+    signalled=$start
     kill -s "$signal" "$pid"
     for ((i = 0; i < 600; i++)); do
         kill -0 "$pid" 2>/dev/null || break
-        sleep 0.005
+        read -r -t 0.005 -u "$tick"
     done
     ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    exec {tick}>&-
     wait_exit "$pid" 1
 }
 
