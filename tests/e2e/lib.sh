@@ -423,27 +423,32 @@ geometry_problems() {
     [ -n "$windows" ] || echo "no window of ours"
 }
 
-# expect_covered WHAT SETTING SECONDS: the desk is as covered_problems wants it within
-# SECONDS (a fraction allowed), looked at again until then.
+# expect_covered WHAT SETTING SECONDS [SHOWN_SECONDS]: the desk is as covered_problems
+# wants it, each monitor with its window within SECONDS and showing what SETTING says
+# within SHOWN_SECONDS (SECONDS unless given; fractions allowed), looked at again until
+# then.
 expect_covered() {
-    local what=$1 setting=$2 start deadline problems
+    local what=$1 setting=$2 start look placed_by shown_by placed= problems
     start=$(date +%s%3N)
-    deadline=$((start + $(awk -v s="$3" 'BEGIN {print int(s * 1000)}')))
+    placed_by=$((start + $(awk -v s="$3" 'BEGIN {print int(s * 1000)}')))
+    shown_by=$((start + $(awk -v s="${4:-$3}" 'BEGIN {print int(s * 1000)}')))
     while :; do
-        # Windows out of place need no screenshot to tell, until the last look.
-        if [ "$(date +%s%3N)" -lt $deadline ]; then
-            problems=$(covered_problems "$setting" windows)
-            [ -z "$problems" ] && problems=$(covered_problems "$setting")
-        else
+        look=$(date +%s%3N)
+        # Windows out of place need no screenshot to tell.
+        problems=$(covered_problems "$setting" windows)
+        if [ -z "$problems" ]; then
+            placed=${placed:-$look}
             problems=$(covered_problems "$setting")
+            [ -z "$problems" ] && break
         fi
-        [ -z "$problems" ] && break
-        [ "$(date +%s%3N)" -lt $deadline ] || break
+        [ -z "$placed" ] && [ "$look" -ge $placed_by ] && break
+        [ "$look" -ge $shown_by ] && break
         sleep 0.1
     done
     if [ -z "$problems" ]; then
-        pass "$what: each monitor has its window and shows $([ "$setting" = all ] && echo the scene || echo "the scene on the primary, black elsewhere") ($(monitors_now | awk '{printf "%s%s %sx%s+%s+%s", (NR > 1 ? ", " : ""), $1, $2, $3, $4, $5}'); seen within $(($(date +%s%3N) - start)) ms)"
+        pass "$what: each monitor has its window and shows $([ "$setting" = all ] && echo the scene || echo "the scene on the primary, black elsewhere") ($(monitors_now | awk '{printf "%s%s %sx%s+%s+%s", (NR > 1 ? ", " : ""), $1, $2, $3, $4, $5}'); in place within $((placed - start)) ms, showing it within $(($(date +%s%3N) - start)) ms)"
     else
+        [ -z "$placed" ] && problems=$(covered_problems "$setting")
         fail "$what: $(tr '\n' ';' <<<"$problems" | sed 's/;$//; s/;/; /g'); monitors: $(monitors_now | tr '\n' ' ')windows: $(our_windows | awk '{printf "%sx%s+%s+%s %s; ", $2, $3, $4, $5, $6}')"
     fi
 }

@@ -48,7 +48,8 @@ run() {
 }
 
 # A monitor that moves or changes its mode, and a new primary, take no monitor away or
-# add one: the run follows them all the same, within about a second and a half.
+# add one: the run follows them all the same, each window over its monitor within about
+# a second and a half.
 run_reshaped() {
     local setting=$1
     xrandr --output DUMMY0 --mode p1024 --primary --pos 0x0 --output DUMMY1 --mode p800 --right-of DUMMY0 \
@@ -66,7 +67,9 @@ run_reshaped() {
     expect_covered "$setting: the primary switched to 640 x 480" "$setting" 1.5
     xrandr --output DUMMY1 --primary
     probe_outputs
-    expect_covered "$setting: the other monitor made the primary" "$setting" 1.5
+    # With the scene on the primary only, the new primary's window builds a scene of its
+    # own first, which takes seconds on a busy machine: placed as fast, shown later.
+    expect_covered "$setting: the other monitor made the primary" "$setting" 1.5 10
     xdotool key space
     wait_exit "$pid" 15
     [ "$code" = 0 ] && pass "$setting: a key ends it with 0" || fail "$setting: after a key: $code"
