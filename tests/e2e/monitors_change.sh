@@ -28,7 +28,7 @@ run() {
     xsetroot -solid white 2>/dev/null
     start_saver "changes-$setting" --monitors "$setting" /s
     wait_window Vestrelle 20 >/dev/null || { fail "$setting: no window"; return; }
-    expect_covered "$setting: at the start" "$setting" 15
+    expect_covered "$setting: at the start" "$setting" 5 15
     xrandr --output DUMMY1 --off
     probe_outputs
     expect_covered "$setting: the second monitor turned off" "$setting" 10
@@ -58,7 +58,7 @@ run_reshaped() {
     xsetroot -solid white 2>/dev/null
     start_saver "reshaped-$setting" --monitors "$setting" /s
     wait_window Vestrelle 20 >/dev/null || { fail "$setting: no window"; return; }
-    expect_covered "$setting: at the start" "$setting" 15
+    expect_covered "$setting: at the start" "$setting" 5 15
     xrandr --output DUMMY0 --pos 800x0 --output DUMMY1 --pos 0x0
     probe_outputs
     expect_covered "$setting: the two monitors swapped places" "$setting" 1.5

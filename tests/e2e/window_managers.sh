@@ -82,11 +82,13 @@ focus_text() {
 # run_row ROW LAYOUT: a full-screen run under the row's manager with both monitors
 # (two) or the primary alone (one).
 run_row() {
-    local row=$1 layout=$2 what="$1, $2 monitor(s)"
+    local row=$1 layout=$2 what
+    what="$row, $([ "$layout" = two ] && echo "two monitors" || echo "one monitor")"
     start_saver "$row-$layout" /s
     wait_window Vestrelle 20 >/dev/null || fail "$what: no window within 20 s"
-    # The first frames on every monitor can take seconds on a busy machine.
-    expect_covered "$what" all 15
+    # The windows go in place at once; the first frames on every monitor can take
+    # seconds on a busy machine.
+    expect_covered "$what" all 5 15
     xdotool key space
     wait_exit "$pid" 5
     if [ "$code" = 0 ]; then
