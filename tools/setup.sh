@@ -22,6 +22,9 @@ test_packages=(
   xscreensaver xscreensaver-gl man-db
   # the screen locker that runs the program through its module for the daemon's hacks
   xsecurelock
+  # window managers that the full-screen check runs under (xfwm4 needs a session bus,
+  # which dbus-run-session from dbus-daemon gives it)
+  openbox i3-wm xfwm4 dbus-daemon
   # Windows cross-build and tests under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's

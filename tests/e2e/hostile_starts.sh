@@ -159,4 +159,58 @@ for entry in "${refusals[@]}"; do
     fi
 done
 
+# A window id that names a window, but none to draw in: an InputOnly window, a window of
+# another screen of the display, a host that goes away while the program starts (timed
+# from the window library's start, when the program looks at the host, so that it goes
+# between that look and the program's own window). Each is refused as a window id that
+# names no window is: one line on standard error naming it, code 2, and no window of
+# ours left.
+x_host="$bin/vestrelle_x_host"
+if [ "$os" = linux ] && [ -x "$x_host" ]; then
+    # A display of the check's own with two screens, for the window of the other one.
+    number=$(free_display_number 141 149) || number=
+    if [ -n "$number" ] && command -v Xvfb >/dev/null; then
+        Xvfb ":$number" -screen 0 640x480x24 -screen 1 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+        two_screens=$!
+        started+=("$two_screens")
+        for ((i = 0; i < 50; i++)); do xdpyinfo -display ":$number" >/dev/null 2>&1 && break; sleep 0.1; done
+    fi
+    # WHAT|DISPLAY OF THE HOST|DISPLAY OF THE PROGRAM|HOST OPTIONS
+    host_refusals=(
+        "an InputOnly window|$DISPLAY|$DISPLAY|--input-only"
+        "a window of screen 1, the program on screen 0|:$number.1|:$number.0|"
+        "a host destroyed 20 ms into the start|$DISPLAY|$DISPLAY|--destroy-after 20"
+        "a host destroyed 40 ms into the start|$DISPLAY|$DISPLAY|--destroy-after 40"
+    )
+    for entry in "${host_refusals[@]}"; do
+        IFS='|' read -r what host_display saver_display options <<<"$entry"
+        read -r -a host_options <<<"$options"
+        if ! DISPLAY=$host_display xdpyinfo >/dev/null 2>&1; then
+            fail "$what: no display $host_display for the host"
+            continue
+        fi
+        coproc host { DISPLAY=$host_display exec "$x_host" "${host_options[@]}" 320 240; }
+        read -r _ _ id <&"${host[0]}"
+        DISPLAY=$saver_display "$exe" --window-id "$id" >"$work/host_refused.out" 2>"$work/host_refused.err" &
+        pid=$!
+        started+=("$pid")
+        wait_exit "$pid" 10
+        [ "$code" = running ] && { kill "$pid"; wait_exit "$pid" 5; }
+        # The host that goes away must have gone, or the row tried nothing.
+        gone=
+        [[ "$options" = --destroy-after* ]] && { read -t 2 -r gone <&"${host[0]}" || gone="never destroyed"; }
+        left=$(DISPLAY=$saver_display our_windows | wc -l)
+        echo quit >&"${host[1]}"
+        wait "$host_PID" 2>/dev/null
+        err_lines=$(grep -c '' "$work/host_refused.err")
+        if [ "$code" = 2 ] && [ "$err_lines" = 1 ] && grep -qi "^vestrelle: .*$id" "$work/host_refused.err" &&
+            [ "$left" = 0 ] && [ "${gone:-destroyed}" = destroyed ]; then
+            pass "--window-id $id, $what: refused with code 2: $(cat "$work/host_refused.err")"
+        else
+            fail "--window-id $id, $what: code $code, $err_lines lines on standard error, $left windows of ours left${gone:+, host $gone}: $(head -c 300 "$work/host_refused.err" | tr '\n' '|')"
+        fi
+    done
+    [ -n "${two_screens:-}" ] && { kill "$two_screens"; wait "$two_screens" 2>/dev/null; }
+fi
+
 finish

@@ -85,16 +85,23 @@ wait_screen_change() {
 }
 
 # Sends SIGNAL to $pid and waits up to three seconds; sets $code and $ms, the time from
-# the signal to the end of the process in milliseconds.
+# the signal to the end of the process in milliseconds, and $signalled, the moment of the
+# signal (nanoseconds since the epoch).
 signal_and_time() {
-    local signal=$1 start i
+    local signal=$1 start i tick
+    # NOTE: a read with a timeout on a pipe that nobody writes to waits without starting
+    # a process: "sleep 0.005" took 26 ms a turn on a busy machine, which the times
+    # measured here would count as the program's.
+    exec {tick}<> <(:)
     start=$(date +%s%N)
+    signalled=$start
     kill -s "$signal" "$pid"
     for ((i = 0; i < 600; i++)); do
         kill -0 "$pid" 2>/dev/null || break
-        sleep 0.005
+        read -r -t 0.005 -u "$tick"
     done
     ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    exec {tick}>&-
     wait_exit "$pid" 1
 }
 
@@ -260,16 +267,22 @@ need_tools() {
     done
 }
 
+# Prints the first display number from FIRST to LAST that no X server holds.
+free_display_number() {
+    local n
+    for n in $(seq "$1" "$2"); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return 0; }
+    done
+    return 1
+}
+
 # Starts an X server of the check's own with two monitors side by side (Xorg's dummy
 # driver, a display number in the 130s) and points DISPLAY at it: DUMMY0 is the primary
 # at 1024 x 768 (mode p1024, 60 Hz), DUMMY1 800 x 600 (p800) right of it. The primary
 # also offers p1024_75, a faster mode at the same size. Sets $server and $outer_display.
 start_two_monitor_server() {
-    local n number=
-    for n in $(seq 131 139); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { number=$n; break; }
-    done
-    [ -n "$number" ] || { echo "no free display number in the 130s"; exit 77; }
+    local number
+    number=$(free_display_number 131 139) || { echo "no free display number in the 130s"; exit 77; }
     cat >"$work/xorg.conf" <<'CONF'
 Section "Device"
     Identifier "dummy"
@@ -329,4 +342,113 @@ stop_two_monitor_server() {
         DISPLAY=$outer_display wine_restart
     fi
     kill "$server" 2>/dev/null; wait "$server" 2>/dev/null
+}
+
+# The monitors now, one line each: NAME W H X Y (the primary first).
+monitors_now() {
+    xrandr --current | awk '/^[A-Z]/ && /[0-9]+x[0-9]+\+[0-9]+\+[0-9]+/ {
+        match($0, /[0-9]+x[0-9]+\+[0-9]+\+[0-9]+/); g = substr($0, RSTART, RLENGTH)
+        split(g, a, /[x+]/); line = $1 " " a[1] " " a[2] " " a[3] " " a[4]
+        if ($3 == "primary") print line; else rest = rest line "\n" } END { printf "%s", rest }'
+}
+
+# Every window of ours on the display, mapped or not, one line each: ID W H X Y STATE
+# (X and Y from the root's corner; STATE IsViewable, IsUnviewable or IsUnMapped). A
+# window inside a manager's frame is searched by name; an override-redirect one, which
+# no manager frames, is found in the root's tree as well.
+our_windows() {
+    local id
+    { xdotool search --name '^Vestrelle$' 2>/dev/null
+      xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Vestrelle\":" {print $1}'; } |
+        while read -r id; do printf '%d\n' "$id"; done | sort -un |
+        while read -r id; do
+            xwininfo -id "$id" 2>/dev/null | awk -v id="$id" '/Absolute upper-left X/ {x = $NF}
+                /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
+                /Map State:/ {s = $NF} END {if (s != "") print id, w, h, x, y, s}'
+        done
+}
+
+# What is wrong with the desk now for a full-screen run with the monitors setting
+# SETTING (all: the scene on every monitor; primary: on the primary, the others black),
+# one problem a line, nothing when all is right: each monitor has exactly one viewable
+# window of ours of its own geometry, no viewable window of ours has any other, and each
+# monitor shows what SETTING says. One screenshot, read at a tenth of its size (the
+# pixels on a monitor's edge, which the scaling mixes with its neighbour's, left out).
+covered_problems() {
+    local setting=$1 shot=$work/covered.ppm monitors windows first=yes name w h x y counts total red dark
+    monitors=$(monitors_now)
+    windows=$(our_windows)
+    if [ "${2:-}" = windows ]; then
+        geometry_problems "$monitors" "$windows"
+        return
+    fi
+    # NOTE: a PPM file, not PNG: compressing the whole desk took most of a second.
+    screenshot "$shot"
+    convert "$shot" -scale 10% -depth 8 txt:- |
+        sed -n '2,$s/^\([0-9]*\),\([0-9]*\):[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4 \5/p' >"$work/tenth.txt"
+    geometry_problems "$monitors" "$windows"
+    while read -r name w h x y; do
+        [ -n "$name" ] || continue
+        # "TOTAL RED DARK" of the monitor's pixels in the tenth (red and dark as
+        # count_pixels reads them).
+        counts=$(awk -v x0=$(((x + 9) / 10)) -v x1=$(((x + w) / 10)) -v y0=$(((y + 9) / 10)) -v y1=$(((y + h) / 10)) '
+            $1 >= x0 && $1 < x1 && $2 >= y0 && $2 < y1 { n++
+                if ($3 > 60 && $3 > 2 * $4 && $3 > 2 * $5) red++
+                if ($3 < 90 && $4 < 90 && $5 < 90) dark++ }
+            END { print n + 0, red + 0, dark + 0 }' "$work/tenth.txt")
+        read -r total red dark <<<"$counts"
+        if [ $first = yes ] || [ "$setting" = all ]; then
+            # The scene is mostly dark with red hearts: at least a twentieth red.
+            [ $((red * 20)) -ge "$total" ] && [ "$total" -gt 0 ] || echo "$name shows no scene ($red/$total red)"
+        else
+            [ "$dark" = "$total" ] || echo "$name is not black ($dark/$total dark)"
+        fi
+        first=no
+    done <<<"$monitors"
+}
+
+# The geometry part of covered_problems, for the lines of monitors_now and our_windows.
+geometry_problems() {
+    local monitors=$1 windows=$2 name w h x y n id
+    while read -r name w h x y; do
+        [ -n "$name" ] || continue
+        n=$(awk -v g="$w $h $x $y" '$6 == "IsViewable" && $2 " " $3 " " $4 " " $5 == g' <<<"$windows" | wc -l)
+        [ "$n" = 1 ] || echo "$name ${w}x$h+$x+$y has $n windows of ours"
+    done <<<"$monitors"
+    while read -r id w h x y _; do
+        [ -n "$id" ] || continue
+        awk -v g="$w $h $x $y" '$2 " " $3 " " $4 " " $5 == g {found = 1} END {exit !found}' <<<"$monitors" ||
+            echo "a window of ours at ${w}x$h+$x+$y covers no monitor"
+    done < <(awk '$6 == "IsViewable"' <<<"$windows")
+    [ -n "$windows" ] || echo "no window of ours"
+}
+
+# expect_covered WHAT SETTING SECONDS [SHOWN_SECONDS]: the desk is as covered_problems
+# wants it, each monitor with its window within SECONDS and showing what SETTING says
+# within SHOWN_SECONDS (SECONDS unless given; fractions allowed), looked at again until
+# then.
+expect_covered() {
+    local what=$1 setting=$2 start look placed_by shown_by placed= problems
+    start=$(date +%s%3N)
+    placed_by=$((start + $(awk -v s="$3" 'BEGIN {print int(s * 1000)}')))
+    shown_by=$((start + $(awk -v s="${4:-$3}" 'BEGIN {print int(s * 1000)}')))
+    while :; do
+        look=$(date +%s%3N)
+        # Windows out of place need no screenshot to tell.
+        problems=$(covered_problems "$setting" windows)
+        if [ -z "$problems" ]; then
+            placed=${placed:-$look}
+            problems=$(covered_problems "$setting")
+            [ -z "$problems" ] && break
+        fi
+        [ -z "$placed" ] && [ "$look" -ge $placed_by ] && break
+        [ "$look" -ge $shown_by ] && break
+        sleep 0.1
+    done
+    if [ -z "$problems" ]; then
+        pass "$what: each monitor has its window and shows $([ "$setting" = all ] && echo the scene || echo "the scene on the primary, black elsewhere") ($(monitors_now | awk '{printf "%s%s %sx%s+%s+%s", (NR > 1 ? ", " : ""), $1, $2, $3, $4, $5}'); in place within $((placed - start)) ms, showing it within $(($(date +%s%3N) - start)) ms)"
+    else
+        [ -z "$placed" ] && problems=$(covered_problems "$setting")
+        fail "$what: $(tr '\n' ';' <<<"$problems" | sed 's/;$//; s/;/; /g'); monitors: $(monitors_now | tr '\n' ' ')windows: $(our_windows | awk '{printf "%sx%s+%s+%s %s; ", $2, $3, $4, $5, $6}')"
+    fi
 }

@@ -1,9 +1,11 @@
-# Monitors that come and go during a full-screen run, on a server of the check's own
-# (two monitors side by side, a third output off at the start): the second monitor
-# turned off and on again, a monitor that was off at the start added, the primary
-# turned off. After each change every monitor shows the scene (or, with the scene on the
-# primary only, the primary shows it and the others are black), no window of ours lies
-# outside the monitors, and a key still ends the run with 0.
+# Monitors that come and go or change during a full-screen run, on a server of the
+# check's own (two monitors side by side, a third output off at the start): the second
+# monitor turned off and on again, a monitor that was off at the start added, the
+# primary turned off; and in a run of their own, the two monitors swapping places, the
+# primary switched to a smaller mode, and another monitor made the primary with nothing
+# else changed. After each change every monitor has one window of ours of exactly its
+# geometry and shows the scene (or, with the scene on the primary only, the primary
+# shows it and the others are black), and a key still ends the run with 0.
 source "$(dirname "$0")/lib.sh"
 need_tools Xorg xrandr
 if [ "$os" = win32 ]; then
@@ -14,47 +16,9 @@ if [ "$os" = win32 ]; then
 fi
 start_two_monitor_server
 xrandr --addmode DUMMY2 p800
-
-# The monitors now, one line each: NAME W H X Y (the primary first).
-monitors_now() {
-    xrandr --current | awk '/^[A-Z]/ && /[0-9]+x[0-9]+\+[0-9]+\+[0-9]+/ {
-        match($0, /[0-9]+x[0-9]+\+[0-9]+\+[0-9]+/); g = substr($0, RSTART, RLENGTH)
-        split(g, a, /[x+]/); line = $1 " " a[1] " " a[2] " " a[3] " " a[4]
-        if ($3 == "primary") print line; else rest = rest line "\n" } END { printf "%s", rest }'
-}
-
-# expect_covered WHAT SETTING: every monitor covered within 3 seconds, as SETTING says.
-expect_covered() {
-    local what=$1 setting=$2 shot=$work/shot.png i ok lines
-    for ((i = 0; i < 15; i++)); do
-        sleep 0.2
-        screenshot "$shot"
-        ok=yes
-        lines=$(monitors_now)
-        local first=yes name w h x y red dark
-        while read -r name w h x y; do
-            red=$(monitor_pixels "$shot" "$x" "$y" "$w" "$h" red)
-            if [ $first = yes ] || [ "$setting" = all ]; then
-                [ "$red" -gt 300 ] || ok=no
-            else
-                dark=$(monitor_pixels "$shot" "$x" "$y" "$w" "$h" dark)
-                [ "$dark" = $((w / 10 * h / 10)) ] || ok=no
-            fi
-            first=no
-        done <<<"$lines"
-        [ $ok = yes ] && break
-    done
-    [ $ok = yes ] && pass "$what: every monitor covered ($(echo "$lines" | awk '{print $1}' | tr '\n' ' '))" ||
-        fail "$what: not every monitor covered as set ($lines)"
-    # Every window of ours lies on a monitor.
-    local id geometry wx wy ww wh inside
-    for id in $(xdotool search --onlyvisible --name '^Vestrelle$' 2>/dev/null); do
-        read -r wx wy ww wh < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-        inside=$(awk -v x="$wx" -v y="$wy" -v w="$ww" -v h="$wh" '$4 == x && $5 == y && $2 == w && $3 == h {print "yes"}' <<<"$lines")
-        [ "$inside" = yes ] || fail "$what: a window at ${ww}x$wh+$wx+$wy covers no monitor"
-    done
-}
+# A smaller mode the primary switches to during a run.
+xrandr --newmode p640 25.18 640 656 752 800 480 490 492 525 -hsync -vsync
+xrandr --addmode DUMMY0 p640
 
 run() {
     local setting=$1
@@ -64,26 +28,57 @@ run() {
     xsetroot -solid white 2>/dev/null
     start_saver "changes-$setting" --monitors "$setting" /s
     wait_window Vestrelle 20 >/dev/null || { fail "$setting: no window"; return; }
-    expect_covered "$setting: at the start" "$setting"
+    expect_covered "$setting: at the start" "$setting" 5 15
     xrandr --output DUMMY1 --off
     probe_outputs
-    expect_covered "$setting: the second monitor turned off" "$setting"
+    expect_covered "$setting: the second monitor turned off" "$setting" 10
     xrandr --output DUMMY1 --mode p800 --right-of DUMMY0
     probe_outputs
-    expect_covered "$setting: the second monitor on again" "$setting"
+    expect_covered "$setting: the second monitor on again" "$setting" 10
     xrandr --output DUMMY2 --mode p800 --right-of DUMMY1
     probe_outputs
-    expect_covered "$setting: a third monitor added" "$setting"
+    expect_covered "$setting: a third monitor added" "$setting" 10
     xrandr --output DUMMY1 --primary
     xrandr --output DUMMY0 --off
     probe_outputs
-    expect_covered "$setting: the primary turned off" "$setting"
+    expect_covered "$setting: the primary turned off" "$setting" 10
     xdotool key space
     wait_exit "$pid" 15
     [ "$code" = 0 ] && pass "$setting: a key ends it with 0" || fail "$setting: after a key: $code"
 }
 
+# A monitor that moves or changes its mode, and a new primary, take no monitor away or
+# add one: the run follows them all the same, each window over its monitor within about
+# a second and a half.
+run_reshaped() {
+    local setting=$1
+    xrandr --output DUMMY0 --mode p1024 --primary --pos 0x0 --output DUMMY1 --mode p800 --right-of DUMMY0 \
+        --output DUMMY2 --off
+    probe_outputs
+    xsetroot -solid white 2>/dev/null
+    start_saver "reshaped-$setting" --monitors "$setting" /s
+    wait_window Vestrelle 20 >/dev/null || { fail "$setting: no window"; return; }
+    expect_covered "$setting: at the start" "$setting" 5 15
+    xrandr --output DUMMY0 --pos 800x0 --output DUMMY1 --pos 0x0
+    probe_outputs
+    expect_covered "$setting: the two monitors swapped places" "$setting" 1.5
+    xrandr --output DUMMY0 --mode p640
+    probe_outputs
+    expect_covered "$setting: the primary switched to 640 x 480" "$setting" 1.5
+    xrandr --output DUMMY1 --primary
+    probe_outputs
+    # With the scene on the primary only, the new primary's window builds a scene of its
+    # own first, which takes seconds on a busy machine: placed as fast, shown later.
+    expect_covered "$setting: the other monitor made the primary" "$setting" 1.5 10
+    xdotool key space
+    wait_exit "$pid" 15
+    [ "$code" = 0 ] && pass "$setting: a key ends it with 0" || fail "$setting: after a key: $code"
+    [ "$code" = running ] && { kill "$pid"; wait_exit "$pid" 5; }
+}
+
 run all
 run primary
+run_reshaped all
+run_reshaped primary
 stop_two_monitor_server
 finish

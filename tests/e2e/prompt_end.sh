@@ -3,6 +3,9 @@
 # window of its own, and full screen while covered (where the loop only waits). The
 # signal comes in the middle of a frame interval, so a run that finished its wait
 # first would take most of a second. Each run ends with 0; the times are printed.
+# And at any moment of the start (windows opening, the scene being built, the first
+# frames), on this display and on two monitors: within 100 ms, with 0, the screen
+# saver settings and the monitors' modes left as they were.
 source "$(dirname "$0")/lib.sh"
 [ "$os" = linux ] || { echo "Unix signals: Linux build only"; exit 77; }
 x_host="$bin/vestrelle_x_host"
@@ -44,6 +47,61 @@ if wait_report covered 0 20; then
     echo quit >&"${cover[1]}"
 else
     fail "full screen: no report; output: $(head -c 300 "$work/covered.out")"
+fi
+
+# Moments after the start to signal at, in seconds: from the windows opening to the
+# first frames drawn (about half a second in on an idle machine; a busy one gets there
+# later, and these moments then fall before the first frames).
+moments=(0.1 0.3 0.45 0.55 0.8)
+start_limit_ms=100
+
+# Whether process PID catches SIGTERM yet. Before the program's own code runs (the
+# dynamic loader, the sanitizers' start) a signal ends it the default way, which no
+# program can change: a moment that early waits for the handler.
+catches_term() {
+    local mask
+    mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null)
+    [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
+}
+
+# signal_during_start WHERE: a full-screen start for each moment, SIGTERM that long
+# after it.
+signal_during_start() {
+    local where=$1 moment t0 rest settings_before settings_after at problems i
+    for moment in "${moments[@]}"; do
+        settings_before=$(xset q; xrandr --current)
+        t0=$(date +%s%N)
+        start_saver "start-$moment" /s
+        rest=$(awk -v m="$moment" -v t0="$t0" -v now="$(date +%s%N)" 'BEGIN {r = m - (now - t0) / 1e9; print (r > 0 ? r : 0)}')
+        sleep "$rest"
+        for ((i = 0; i < 500; i++)); do
+            catches_term "$pid" || ! kill -0 "$pid" 2>/dev/null && break
+            sleep 0.01
+        done
+        signal_and_time TERM
+        at=$(( (signalled - t0) / 1000000 ))
+        settings_after=$(xset q; xrandr --current)
+        problems=
+        [ "$code" = 0 ] || problems+=" code $code;"
+        [ "$ms" -le $start_limit_ms ] || problems+=" took over $start_limit_ms ms;"
+        [ "$settings_after" = "$settings_before" ] ||
+            problems+=" the server's settings changed: $(diff <(echo "$settings_before") <(echo "$settings_after") | grep '^[<>]' | head -n 4 | tr '\n' ' ')"
+        if [ -z "$problems" ]; then
+            pass "$where, SIGTERM $at ms after the start: ends with 0 after $ms ms, settings unchanged"
+        else
+            fail "$where, SIGTERM $at ms after the start: ends after $ms ms;$problems $(grep -v '^- ' "$work/start-$moment.out" | head -c 200)"
+        fi
+        [ "$code" = running ] && { kill -9 "$pid"; wait_exit "$pid" 2; }
+    done
+}
+
+signal_during_start "full screen at ${width}x$height"
+if command -v Xorg >/dev/null && command -v xrandr >/dev/null; then
+    start_two_monitor_server
+    started+=("$server")
+    signal_during_start "two monitors"
+    stop_two_monitor_server
+    export DISPLAY=$outer_display
 fi
 
 # Before the first frame a stop signal ends the process at once, leaving the windows to

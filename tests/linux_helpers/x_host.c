@@ -2,10 +2,14 @@
  * another program: a plain X window of the given size, whose id it prints, driven by
  * commands on standard input.
  *
- *   vestrelle_x_host WIDTH HEIGHT [X Y]
+ *   vestrelle_x_host [--input-only] [--destroy-after MS] WIDTH HEIGHT [X Y]
  *
  * Prints "window <decimal id> <hex id>" once the window is mapped, then answers each
- * command line with one line:
+ * command line with one line. --input-only makes the window an InputOnly one (nothing
+ * can draw in it). --destroy-after destroys the window, as a host that goes away while
+ * the program starts, MS milliseconds after another client's first window appears on
+ * the screen (the program's window library has started; it looks at the host right
+ * after), and prints "destroyed". The commands:
  *   resize W H   "resized W H" once the server has the new size
  *   children     "children N" and " WxH+X+Y" for each child window
  *   grab         "grab <XGrabKeyboard status>" (0 is success), then "ungrab" releases it
@@ -22,6 +26,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 static int ignoreError(Display* display, XErrorEvent* event) {
@@ -30,12 +35,17 @@ static int ignoreError(Display* display, XErrorEvent* event) {
     return 0;
 }
 
+// Set once a window of another client appears on the root (watched with --destroy-after).
+static int gOtherWindowSeen = 0;
+
 static void drainEvents(Display* display) {
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == KeyPress) printf("key\n");
         if (event.type == ButtonPress) printf("button\n");
+        if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display))
+            gOtherWindowSeen = 1;
     }
     fflush(stdout);
 }
@@ -53,9 +63,27 @@ static void printChildren(Display* display, Window window) {
     if (children) XFree(children);
 }
 
+static long long nowMs(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long) now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
 int main(int argc, char** argv) {
+    const char* program = argv[0];
+    int inputOnly = 0, destroyAfter = -1;
+    for (; argc > 1 && strncmp(argv[1], "--", 2) == 0; --argc, ++argv) {
+        if (strcmp(argv[1], "--input-only") == 0) {
+            inputOnly = 1;
+        } else if (strcmp(argv[1], "--destroy-after") == 0 && argc > 2) {
+            destroyAfter = atoi(argv[2]);
+            --argc, ++argv;
+        } else {
+            break;
+        }
+    }
     if (argc != 3 && argc != 5) {
-        fprintf(stderr, "usage: %s WIDTH HEIGHT [X Y]\n", argv[0]);
+        fprintf(stderr, "usage: %s [--input-only] [--destroy-after MS] WIDTH HEIGHT [X Y]\n", program);
         return 2;
     }
     int width = atoi(argv[1]), height = atoi(argv[2]);
@@ -71,9 +99,13 @@ int main(int argc, char** argv) {
     memset(&attributes, 0, sizeof attributes);
     attributes.background_pixel = 0x00FF00;
     attributes.event_mask = StructureNotifyMask | KeyPressMask | ButtonPressMask;
-    Window window = XCreateWindow(display, RootWindow(display, screen), x, y, (unsigned) width,
-                                  (unsigned) height, 0, CopyFromParent, InputOutput, CopyFromParent,
-                                  CWBackPixel | CWEventMask, &attributes);
+    // An InputOnly window has no depth and takes no background.
+    Window window = inputOnly ? XCreateWindow(display, RootWindow(display, screen), x, y, (unsigned) width,
+                                              (unsigned) height, 0, 0, InputOnly, CopyFromParent,
+                                              CWEventMask, &attributes)
+                              : XCreateWindow(display, RootWindow(display, screen), x, y, (unsigned) width,
+                                              (unsigned) height, 0, CopyFromParent, InputOutput,
+                                              CopyFromParent, CWBackPixel | CWEventMask, &attributes);
     XStoreName(display, window, "vestrelle test host");
     XSizeHints hints;
     memset(&hints, 0, sizeof hints);
@@ -87,15 +119,33 @@ int main(int argc, char** argv) {
         XNextEvent(display, &event);
         if (event.type == MapNotify && event.xmap.window == window) break;
     }
+    // Our own window is made by now: any window that appears on the root from here on
+    // is another client's.
+    if (destroyAfter >= 0) XSelectInput(display, RootWindow(display, screen), SubstructureNotifyMask);
     printf("window %lu 0x%lx\n", (unsigned long) window, (unsigned long) window);
     fflush(stdout);
+    long long destroyAt = -1;
 
     char line[256];
     int alive = 1;
     for (;;) {
         struct pollfd fds[2] = {{0, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};
         drainEvents(display);
-        if (poll(fds, 2, -1) < 0) continue;
+        int timeout = -1;
+        if (destroyAfter >= 0 && destroyAt < 0 && gOtherWindowSeen) destroyAt = nowMs() + destroyAfter;
+        if (alive && destroyAt >= 0) {
+            const long long left = destroyAt - nowMs();
+            if (left <= 0) {
+                XDestroyWindow(display, window);
+                XSync(display, False);
+                alive = 0;
+                printf("destroyed\n");
+                fflush(stdout);
+                continue;
+            }
+            timeout = (int) left;
+        }
+        if (poll(fds, 2, timeout) <= 0) continue;
         if (fds[1].revents) drainEvents(display);
         if (!fds[0].revents) continue;
         if (!fgets(line, sizeof line, stdin)) break;
