@@ -113,9 +113,11 @@ void GLFWApplication::runFrames() {
 bool GLFWApplication::drawFrame(double now) {
     bool drawn = false;
     bool switched = false;
+    // A frame cannot be cut short, and the first ones take the longest: a stop signal
+    // meanwhile ends the process at once rather than after the frame.
+    platform::stopSignalsEndAtOnce(true);
     for (const std::unique_ptr<Surface>& surface : surfaces()) {
-        // A stop asked for while the monitors before this one drew is not kept waiting
-        // for the rest (the first frames, slow to draw, take the longest).
+        // A stop asked for before the drawing began.
         if (platform::isStopRequested()) break;
         const bool isPrimary = surface.get() == &primary();
         if (!surface->scene() && !isPrimary) continue;  // black
@@ -135,6 +137,7 @@ bool GLFWApplication::drawFrame(double now) {
             std::fprintf(stderr, "vestrelle: %s\n", fpsLine.c_str());
     }
     if (switched) primary().makeCurrent();
+    platform::stopSignalsEndAtOnce(false);
     return drawn;
 }
 

@@ -14,27 +14,40 @@ namespace platform {
 namespace {
 
 volatile sig_atomic_t gDeferred = 0;
+volatile sig_atomic_t gAtOnce = 0;
 volatile sig_atomic_t gStopRequested = 0;
 std::atomic<void (*)()> gWake{nullptr};
 // The handler writes a byte here for each deferred signal; the watcher reads it and
 // wakes the loop from outside the handler, where anything may be called.
 int gWakePipe[2] = {-1, -1};
 
+// From a deferred signal on, the loop has this long to end the run itself (releasing its
+// windows in order) before the process ends without it. A frame already being drawn
+// cannot be cut short, and the first ones on a software renderer take hundreds of
+// milliseconds. The timer is the kernel's: it fires whatever the other threads hold.
+constexpr long kGraceNanoseconds = 60L * 1000 * 1000;
+timer_t gGraceTimer;
+bool gHasGraceTimer = false;
+
+void onGraceOver(int) {
+    _exit(0);
+}
+
 void onStopSignal(int) {
-    if (!gDeferred) _exit(0);
-    gStopRequested = 1;
+    if (!gDeferred || gAtOnce) _exit(0);
     const int saved = errno;
+    if (!gStopRequested && gHasGraceTimer) {
+        itimerspec grace{};
+        grace.it_value.tv_nsec = kGraceNanoseconds;
+        timer_settime(gGraceTimer, 0, &grace, nullptr);
+    }
+    gStopRequested = 1;
     const char byte = 1;
     if (write(gWakePipe[1], &byte, 1) < 0) {
         // The pipe is full: wakes are already on their way.
     }
     errno = saved;
 }
-
-// Once the loop is woken it has this long to end the run itself (releasing its windows
-// in order) before the process ends without it. A frame already being drawn cannot be
-// cut short, and the first ones on a software renderer take hundreds of milliseconds.
-constexpr long kGraceNanoseconds = 60L * 1000 * 1000;
 
 void watchWakePipe() {
     // The signals go to the other threads: this one only passes the wake on.
@@ -47,11 +60,6 @@ void watchWakePipe() {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return;
         if (void (*wake)() = gWake.load()) wake();
-        if (!gStopRequested) continue;
-        timespec grace{0, kGraceNanoseconds};
-        while (nanosleep(&grace, &grace) != 0 && errno == EINTR) {
-        }
-        _exit(0);
     }
 }
 
@@ -65,6 +73,16 @@ void catchStopSignals() {
             std::thread(watchWakePipe).detach();
         }
     }
+    if (!gHasGraceTimer) {
+        struct sigaction grace {};
+        grace.sa_handler = onGraceOver;
+        sigemptyset(&grace.sa_mask);
+        sigaction(SIGALRM, &grace, nullptr);
+        sigevent event{};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGALRM;
+        gHasGraceTimer = timer_create(CLOCK_MONOTONIC, &event, &gGraceTimer) == 0;
+    }
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -76,6 +94,10 @@ void catchStopSignals() {
 void deferStopSignals(void (*wake)()) {
     gWake = wake;
     gDeferred = 1;
+}
+
+void stopSignalsEndAtOnce(bool atOnce) {
+    gAtOnce = atOnce ? 1 : 0;
 }
 
 bool isStopRequested() {

@@ -13,9 +13,14 @@ void catchStopSignals();
 // isStopRequested reports, so the main loop can end and release what it holds, and
 // call `wake` (when not null) from a thread of their own, outside the signal handler,
 // to end whatever wait the loop is in. On Linux a loop that has not ended the process
-// 60 ms after the wake (a frame being drawn cannot be cut short) is overtaken: the
+// 60 ms after the signal (a frame being drawn cannot be cut short) is overtaken: the
 // process ends then with code 0, and the system takes back what it held.
 void deferStopSignals(void (*wake)());
+
+// While `atOnce`, after deferStopSignals, those signals end the process at once again:
+// the loop is drawing a frame, which cannot be cut short, and would be thrown away.
+// Nothing to do on Windows.
+void stopSignalsEndAtOnce(bool atOnce);
 
 // Whether one of those signals arrived since deferStopSignals.
 bool isStopRequested();

@@ -31,6 +31,8 @@ void deferStopSignals(void (*wake)()) {
     gDeferred = 1;
 }
 
+void stopSignalsEndAtOnce(bool) {}
+
 bool isStopRequested() {
     return gStopRequested != 0;
 }

@@ -104,18 +104,19 @@ if command -v Xorg >/dev/null && command -v xrandr >/dev/null; then
     export DISPLAY=$outer_display
 fi
 
-# Before the first frame a stop signal ends the process at once, leaving the windows to
-# the server; once frames are drawn it ends the loop, which destroys its windows and
-# context itself. Told apart by what the program asks of the display server (xtrace
-# between the two): no DestroyWindow in the first case, its own in the second.
+# Before the first frame (and while a frame is being drawn) a stop signal ends the
+# process at once, leaving the windows to the server; between frames it ends the loop,
+# which destroys its windows and context itself. Told apart by what the program asks of
+# the display server (xtrace between the two): no DestroyWindow in the first case, its
+# own in the second. Two frames a second: the signal lands between frames.
 if command -v xtrace >/dev/null; then
-    for when in before_first_frame while_drawing; do
+    for when in before_first_frame between_frames; do
         log=$work/$when.xtrace
-        xtrace -n -d "$DISPLAY" -D :19 -o "$log" -- "$exe" --window --fps >"$work/$when.out" 2>&1 &
+        xtrace -n -d "$DISPLAY" -D :19 -o "$log" -- "$exe" --window --fps --max-fps 2 >"$work/$when.out" 2>&1 &
         tracer=$!
         started+=("$tracer")
         wait_window Vestrelle 20 >/dev/null || { fail "$when: no window"; continue; }
-        [ $when = while_drawing ] && { wait_report $when 0 20 || fail "$when: no report"; }
+        [ $when = between_frames ] && { wait_report $when 0 20 || fail "$when: no report"; }
         # The program is the tracer's child (its exit code is the other checks' business).
         saver=$(pgrep -P "$tracer" | head -n 1)
         reports_then=$(reports $when)
@@ -128,8 +129,8 @@ if command -v xtrace >/dev/null; then
                 fail "before the first frame: $reports_then reports, $destroyed DestroyWindow requests"
         else
             [ "$destroyed" -ge 1 ] &&
-                pass "SIGTERM while drawing ends the loop, which destroys its windows ($destroyed DestroyWindow)" ||
-                fail "while drawing: $destroyed DestroyWindow requests"
+                pass "SIGTERM between frames ends the loop, which destroys its windows ($destroyed DestroyWindow)" ||
+                fail "between frames: $destroyed DestroyWindow requests"
         fi
     done
 fi
