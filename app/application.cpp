@@ -431,6 +431,7 @@ bool GLFWApplication::step() {
         if (!host_.present || !host_.enabled) return false;
     }
     if (!drawFrame(start)) {
+        fpsMeter_.drawingPaused();
         // Full screen, the visibility notices come on a connection the wait does not
         // watch: look again within a frame interval, so drawing resumes on time.
         const double capped = frameInterval(args_);
