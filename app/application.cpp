@@ -145,6 +145,7 @@ bool GLFWApplication::step() {
     const double start = route_->now();
     if (!route_->follow(start) || shouldEnd()) return false;
     if (!drawFrame(start)) {
+        fpsMeter_.drawingPaused();
         // Where the visibility notices do not end the wait, look again within a frame
         // interval, so drawing resumes on time.
         const double capped = frameInterval(args_);

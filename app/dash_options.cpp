@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -11,15 +12,28 @@ struct OptionName {
     const char* name;
     Option option;
     bool takesValue;
+    // Whether the name is matched in any case.
+    bool anyCase;
 };
 
+// Someone who asks for help may type it the way other programs take it: "-h", or in
+// capitals; a run that takes over the screen instead would be no answer.
 const OptionName kOptions[] = {
-    {"root", Option::Root, false},       {"window-id", Option::WindowId, true},
-    {"window", Option::Window, false},   {"fps", Option::Fps, false},
-    {"visual", Option::Visual, true},    {"delay", Option::Delay, true},
-    {"max-fps", Option::MaxFps, true},   {"monitors", Option::Monitors, true},
-    {"help", Option::Help, false},
+    {"root", Option::Root, false, false},       {"window-id", Option::WindowId, true, false},
+    {"window", Option::Window, false, false},   {"fps", Option::Fps, false, false},
+    {"visual", Option::Visual, true, false},    {"delay", Option::Delay, true, false},
+    {"max-fps", Option::MaxFps, true, false},   {"monitors", Option::Monitors, true, false},
+    {"help", Option::Help, false, true},        {"h", Option::Help, false, true},
 };
+
+bool sameName(const std::string& given, const OptionName& option) {
+    if (!option.anyCase) return given == option.name;
+    const std::size_t length = std::strlen(option.name);
+    if (given.size() != length) return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(given[i])) != option.name[i]) return false;
+    return true;
+}
 
 // "-x" and "--x" name option x; "-12" is a number and "-" alone is nothing.
 bool isOptionWord(const std::string& word) {
@@ -50,7 +64,7 @@ const OptionName* findOption(const std::string& word, std::string* inlineValue, 
         name.resize(equals);
     }
     for (const OptionName& option : kOptions)
-        if (name == option.name) return &option;
+        if (sameName(name, option)) return &option;
     return nullptr;
 }
 
@@ -73,12 +87,13 @@ const char* const kDashOptionsHelp =
     "                    30 in a preview); wins over --delay\n"
     "  --monitors WHICH  full screen, the scene on every monitor (all, the default)\n"
     "                    or on the primary monitor only (primary, the others black)\n"
-    "  --help            print this text and exit\n"
+    "  -h, --help        print this text and exit\n"
+    "  --                end the options; nothing may follow it\n"
     "\n"
     "Options take one or two dashes. With no option it runs full screen until a key\n"
     "press or a mouse click, or, when XSCREENSAVER_WINDOW is set, as --root does;\n"
-    "/s, /p ID and /c work as on Windows. A window id that is not one ends the run\n"
-    "with code 2.\n";
+    "/s, /p ID and /c work as on Windows. A window id that is not one, or a word after\n"
+    "--, ends the run with code 2.\n";
 
 DashOptions scanDashOptions(const std::vector<std::string>& words, const char* saverWindow) {
     DashOptions options;
@@ -95,6 +110,13 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
             options.rest += word;
             firstRest = false;
             continue;
+        }
+        // Whoever ends the options expects what follows to be taken as it is, and no word
+        // of this program is: that is refused rather than run as an option or a mode.
+        if (word == "--") {
+            if (i + 1 < words.size())
+                options.refusal = quotedValue(words[i + 1]) + " after --: nothing may follow the end of the options";
+            break;
         }
         std::string value;
         bool hasValue = false;

@@ -6,9 +6,9 @@
 #include "app/screensaver_args.h"
 
 // The options that screensaver daemons on X11 pass to the programs they run, with one or
-// two dashes: "--root", "--window-id ID", "--window", "--fps", "--delay N", "--help",
-// and "--visual NAME", which is read and ignored; and "--max-fps N",
-// "--monitors primary|all".
+// two dashes: "--root", "--window-id ID", "--window", "--fps", "--delay N", "--help"
+// (also "-h", either in any case), and "--visual NAME", which is read and ignored; and
+// "--max-fps N", "--monitors primary|all". "--" ends the options.
 struct DashOptions {
     enum class Target {
         None,      // no target option: the rest of the line decides
@@ -35,7 +35,8 @@ struct DashOptions {
     std::string saverWindow;
     // One line each for standard error: unknown options and unusable values.
     std::vector<std::string> messages;
-    // Why the run must not start: a value after "--window-id" that is no window id.
+    // Why the run must not start: a value after "--window-id" that is no window id, or a
+    // word after "--" (named in the line).
     std::string refusal;
     // The words that are not options, blank-separated in their order, for
     // parseCommandLine. A word of a dash and digits is a number, not an option.

@@ -70,11 +70,15 @@ ScreensaverArgs parseCommandLine(const char* commandLine) {
     return args;
 }
 
-std::string windowIdRefusal(const std::string& value, const std::string& source) {
+std::string quotedValue(const std::string& value) {
     std::string shown = value;
     for (char& c : shown)
         if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
-    return "\"" + shown + "\" " + source + " is not a window id";
+    return "\"" + shown + "\"";
+}
+
+std::string windowIdRefusal(const std::string& value, const std::string& source) {
+    return quotedValue(value) + " " + source + " is not a window id";
 }
 
 int refuseRun(const std::string& why) {

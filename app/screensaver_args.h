@@ -65,9 +65,12 @@ bool parseWindowId(const std::string& text, std::uintptr_t* id);
 // handle is no window id is refused.
 ScreensaverArgs parseCommandLine(const char* commandLine);
 
+// `value` in double quotes with each control character shown as "?", for a line that
+// names what was given and must stay one line.
+std::string quotedValue(const std::string& value);
+
 // The line that refuses a run for `value`, which is no window id, read from `source`
-// ("after /p", "in XSCREENSAVER_WINDOW"): the value quoted, control characters shown as
-// "?", so it stays one line.
+// ("after /p", "in XSCREENSAVER_WINDOW"): the value as quotedValue shows it.
 std::string windowIdRefusal(const std::string& value, const std::string& source);
 
 // Prints `why` as the one line that refuses a run, on standard error, and returns the

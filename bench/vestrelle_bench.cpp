@@ -50,6 +50,7 @@
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
 #include "tools/offscreen_scene.h"
+#include "tools/tool_args.h"
 
 namespace {
 

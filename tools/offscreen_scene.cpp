@@ -2,7 +2,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "render/context_hints.h"
@@ -78,7 +77,3 @@ std::vector<unsigned char> OffscreenScene::readRgb() {
     return rgb;
 }
 
-bool parseSize(const char* text, int* width, int* height) {
-    char rest = 0;
-    return std::sscanf(text, "%dx%d%c", width, height, &rest) == 2 && *width > 0 && *height > 0;
-}

@@ -43,6 +43,3 @@ private:
     bool ready_ = false;
     const char* error_ = nullptr;
 };
-
-// Parses "WxH" into positive `width` and `height`.
-bool parseSize(const char* text, int* width, int* height);

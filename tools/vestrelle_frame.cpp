@@ -3,15 +3,15 @@
 //   vestrelle-frame --time T --size WxH --frames N --fps F --out-dir DIR
 // The second form writes DIR/frame_0000.png ... for times T, T + 1/F, ... T is in
 // seconds, read as a double. The same program builds for Windows; on Linux it needs an X
-// display for its (hidden) window.
+// display for its (hidden) window. A value it cannot take ends it with code 2 and one
+// line naming the value, before any window opens.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/offscreen_scene.h"
 #include "tools/png_file.h"
+#include "tools/tool_args.h"
 
 namespace {
 
@@ -25,56 +25,34 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double time = 0.0, fps = 0.0;
-    int width = 0, height = 0, frames = 0;
-    std::string out, outDir;
-    bool hasTime = false, hasSize = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (!value) return usage();
-        char* end = nullptr;
-        if (std::strcmp(arg, "--time") == 0) {
-            time = std::strtod(value, &end);
-            hasTime = *end == '\0';
-        } else if (std::strcmp(arg, "--size") == 0) {
-            hasSize = parseSize(value, &width, &height);
-        } else if (std::strcmp(arg, "--out") == 0) {
-            out = value;
-        } else if (std::strcmp(arg, "--frames") == 0) {
-            frames = static_cast<int>(std::strtol(value, &end, 10));
-            if (*end != '\0' || frames <= 0) return usage();
-        } else if (std::strcmp(arg, "--fps") == 0) {
-            fps = std::strtod(value, &end);
-            if (*end != '\0' || !(fps > 0.0)) return usage();
-        } else if (std::strcmp(arg, "--out-dir") == 0) {
-            outDir = value;
-        } else {
-            return usage();
-        }
-        ++i;
+    FrameArgs args;
+    std::string refusal;
+    switch (readFrameArgs(std::vector<std::string>(argv + 1, argv + argc), &args, &refusal)) {
+    case FrameArgsVerdict::Draw: break;
+    case FrameArgsVerdict::Usage: return usage();
+    case FrameArgsVerdict::Refused:
+        std::fprintf(stderr, "vestrelle-frame: %s\n", refusal.c_str());
+        return 2;
     }
-    const bool single = !out.empty() && outDir.empty() && frames == 0;
-    const bool sequence = out.empty() && !outDir.empty() && frames > 0 && fps > 0.0;
-    if (!hasTime || !hasSize || (!single && !sequence)) return usage();
 
-    OffscreenScene scene(width, height);
+    OffscreenScene scene(args.width, args.height);
     if (!scene.isReady()) {
         std::fprintf(stderr, "vestrelle-frame: %s\n", scene.error());
         return 1;
     }
     scene.setup();
-    const int count = single ? 1 : frames;
+    const bool sequence = args.frames > 0;
+    const int count = sequence ? args.frames : 1;
     for (int k = 0; k < count; ++k) {
-        const double t = time + k / (fps > 0.0 ? fps : 1.0);
+        const double t = args.time + k / (sequence ? args.fps : 1.0);
         scene.draw(t);
-        std::string path = out;
+        std::string path = args.out;
         if (sequence) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame_%04d.png", k);
-            path = outDir + name;
+            path = args.outDir + name;
         }
-        if (!writeRgbPng(path, width, height, scene.readRgb())) {
+        if (!writeRgbPng(path, args.width, args.height, scene.readRgb())) {
             std::fprintf(stderr, "vestrelle-frame: cannot write %s\n", path.c_str());
             return 1;
         }

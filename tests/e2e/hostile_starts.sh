@@ -121,6 +121,20 @@ if [ "$os" = linux ]; then
     fi
 fi
 
+# Help, however it is asked for: the same text and nothing else, code 0 at once, never
+# a run (which would wait for input).
+[ "$os" = linux ] && for word in --help -h -help --HELP; do
+    start_saver "help$word" "$word"
+    wait_exit "$pid" 10
+    if [ "$code" = 0 ] && head -n 1 "$work/help$word.out" | grep -q "^Usage: vestrelle" &&
+        cmp -s "$work/help$word.out" "$work/help--help.out"; then
+        pass "$word: the help ($(wc -l <"$work/help$word.out") lines), code 0"
+    else
+        [ "$code" = running ] && xdotool mousemove 960 540 key space
+        fail "$word: code $code; $(head -c 300 "$work/help$word.out")"
+    fi
+done
+
 # A window id from a host that is none, or names no window: one line naming it and code
 # 2 at once, never a run of its own (which would wait for input).
 refusals=(
@@ -138,6 +152,8 @@ refusals=(
     "\"junk\" in XSCREENSAVER_WINDOW|env XSCREENSAVER_WINDOW=junk --root"
     "\"0\" in XSCREENSAVER_WINDOW|env XSCREENSAVER_WINDOW=0"
     "no window 0x3ffffff0|env XSCREENSAVER_WINDOW=1073741808 --fps"
+    "\"junk\" after --|-- junk"
+    "\"--window\" after --|--fps -- --window /s"
 )
 for entry in "${refusals[@]}"; do
     named=${entry%%|*}
