@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/refusal.h"
 #include "base/build_switches.h"
 #include "base/failure.h"
 #include "platform/display_power.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dash_options.h"
+#include "app/daemon_options.h"
 #include "app/screensaver_args.h"
 #include "app/screensaver_main.h"
 #include "platform/host_window.h"
@@ -13,15 +13,15 @@
 // it over (the words after the program name, separated by blanks) and scanned as there.
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
-    DashOptions options = scanDashOptions(words, std::getenv("XSCREENSAVER_WINDOW"));
+    ScreensaverArgs args;
+    DaemonOptions options = scanDaemonOptions(words, std::getenv("XSCREENSAVER_WINDOW"), &args);
     for (const std::string& message : options.messages)
         std::fprintf(stderr, "vestrelle: %s\n", message.c_str());
     if (options.help) {
-        std::fputs(kDashOptionsHelp, stdout);
+        std::fputs(daemonOptionsHelp().c_str(), stdout);
         return 0;
     }
-    ScreensaverArgs args = parseCommandLine(options.rest.c_str());
-    applyDashOptions(options, &args);
+    applyDaemonOptions(options, &args);
     if (args.mode == ScreensaverMode::Embedded && args.hostWindow == 0 && args.refusal.empty())
         args.hostWindow = platform::rootWindow();
     return runScreensaver(args, nullptr, 0);

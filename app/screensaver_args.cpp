@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/single_instance.h"
+#include "app/refusal.h"
 
 bool drawsInHostWindow(ScreensaverMode mode) {
     return mode == ScreensaverMode::Preview || mode == ScreensaverMode::Embedded;
 }
 
 bool isFullScreenRun(ScreensaverMode mode) {
-    return mode == ScreensaverMode::Run || mode == ScreensaverMode::None;
+    return mode == ScreensaverMode::Run;
 }
 
 double frameInterval(const ScreensaverArgs& args) {
@@ -46,12 +46,12 @@ ScreensaverArgs parseCommandLine(const char* commandLine) {
     for (const char* c = commandLine; *c; ++c) {
         if (*c != '/') continue;
         switch (c[1]) {
-            case 'p': args.mode = ScreensaverMode::Preview; break;
-            case 's': args.mode = ScreensaverMode::Run; break;
-            case 'c': args.mode = ScreensaverMode::Configure; break;
+            case 'p': args.mode = ScreensaverMode::Preview; args.modeGiven = true; break;
+            case 's': args.mode = ScreensaverMode::Run; args.modeGiven = true; break;
+            case 'c': args.mode = ScreensaverMode::Configure; args.modeGiven = true; break;
             default: break;
         }
-        if (args.mode == ScreensaverMode::None) continue;
+        if (!args.modeGiven) continue;
         // The handle starts after the slash, the letter and one separator; never read
         // past the end of the line to get there.
         handle.clear();
@@ -68,24 +68,4 @@ ScreensaverArgs parseCommandLine(const char* commandLine) {
     if (args.mode == ScreensaverMode::Preview && args.hostWindow == 0)
         args.refusal = windowIdRefusal(handle, "after /p");
     return args;
-}
-
-std::string quotedValue(const std::string& value) {
-    std::string shown = value;
-    for (char& c : shown)
-        if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
-    return "\"" + shown + "\"";
-}
-
-std::string windowIdRefusal(const std::string& value, const std::string& source) {
-    return quotedValue(value) + " " + source + " is not a window id";
-}
-
-int refuseRun(const std::string& why) {
-    std::fprintf(stderr, "vestrelle: %s\n", why.c_str());
-    return 2;
-}
-
-bool isFirstInstance() {
-    return platform::claimSingleInstance("K_OPENGL_SCREENSAVER");
 }

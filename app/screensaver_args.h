@@ -7,7 +7,6 @@ enum class ScreensaverMode : std::int32_t {
     Preview = 0,    // "/p <decimal window handle>"
     Run = 1,        // "/s"
     Configure = 2,  // "/c", optionally "/c:<handle>" (read, not used)
-    None = 3,       // no recognised option: runs as Run does
     Embedded = 4,   // "--root", "--window-id <id>": draws in a window of another program
     Windowed = 5,   // "--window": an ordinary window of its own
 };
@@ -23,7 +22,9 @@ bool isFullScreenRun(ScreensaverMode mode);
 // settings) in one place and handed by value to the application. Each default is
 // decided where the value is read: see GLFWApplication.
 struct ScreensaverArgs {
-    ScreensaverMode mode = ScreensaverMode::None;
+    // Run when the line names no mode (modeGiven tells that start apart).
+    ScreensaverMode mode = ScreensaverMode::Run;
+    bool modeGiven = false;  // the line named a mode: "/s", "/p", "/c" or a daemon's target
     std::uintptr_t hostWindow = 0;  // the handle read after the option, 0 when none
     bool showFps = false;           // frame rate on standard error once a second
     // Frames a second at most, 0 for no cap; -1 for the mode's default.
@@ -64,18 +65,3 @@ bool parseWindowId(const std::string& text, std::uintptr_t* id);
 // before it skipped), as parseWindowId reads it: 0 when it is none. A preview whose
 // handle is no window id is refused.
 ScreensaverArgs parseCommandLine(const char* commandLine);
-
-// `value` in double quotes with each control character shown as "?", for a line that
-// names what was given and must stay one line.
-std::string quotedValue(const std::string& value);
-
-// The line that refuses a run for `value`, which is no window id, read from `source`
-// ("after /p", "in XSCREENSAVER_WINDOW"): the value as quotedValue shows it.
-std::string windowIdRefusal(const std::string& value, const std::string& source);
-
-// Prints `why` as the one line that refuses a run, on standard error, and returns the
-// exit code of a refused run (2).
-int refuseRun(const std::string& why);
-
-// True unless another instance holds the guard "K_OPENGL_SCREENSAVER".
-bool isFirstInstance();

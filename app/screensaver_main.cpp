@@ -3,10 +3,21 @@
 #include "app/about_window.h"
 #include "app/application.h"
 #include "app/failure_boxes.h"
+#include "app/refusal.h"
 #include "app/screensaver_args.h"
 #include "platform/dll_search.h"
+#include "platform/single_instance.h"
 #include "platform/stop_request.h"
 #include "platform/user_settings.h"
+
+namespace {
+
+// True unless another instance holds the guard "K_OPENGL_SCREENSAVER".
+bool isFirstInstance() {
+    return platform::claimSingleInstance("K_OPENGL_SCREENSAVER");
+}
+
+}  // namespace
 
 int screensaverMain(const char* commandLine, void* instance, int showCommand) {
     ScreensaverArgs args = parseCommandLine(commandLine);
@@ -20,7 +31,7 @@ int runScreensaver(const ScreensaverArgs& args, void* instance, int showCommand)
     platform::restrictLibrarySearch();
     installFailureBoxes();
     if (!args.refusal.empty()) return refuseRun(args.refusal);
-    if ((args.mode == ScreensaverMode::Preview || args.mode == ScreensaverMode::None) && !isFirstInstance())
+    if ((args.mode == ScreensaverMode::Preview || !args.modeGiven) && !isFirstInstance())
         return 0;
     if (args.mode == ScreensaverMode::Configure) {
         AboutWindow about(instance, showCommand);

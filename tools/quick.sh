@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The quick check of a change: builds the Linux tree (sanitized) and runs its unit tests
 # and the fast end-to-end checks on an Xvfb display. Arguments go to ctest, to pick
-# tests: tools/quick.sh -R DashOptions. tools/test.sh is the whole run.
+# tests: tools/quick.sh -R DaemonOptions. tools/test.sh is the whole run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh"

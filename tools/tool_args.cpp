@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/screensaver_args.h"
+#include "app/refusal.h"
 
 namespace {
 

@@ -11,29 +11,30 @@ struct Case {
     ScreensaverMode mode;
     std::uintptr_t hostWindow;
     const char* refusal;  // "" when the run may start
+    bool modeGiven = true;
 };
 
 TEST(ParseCommandLine, ModesHandlesAndRefusals) {
     const Case cases[] = {
-        {"", ScreensaverMode::None, 0, ""},
+        {"", ScreensaverMode::Run, 0, "", false},
         {"/p 1234", ScreensaverMode::Preview, 1234, ""},
         {"/p 0x4D2", ScreensaverMode::Preview, 1234, ""},
         {"/s", ScreensaverMode::Run, 0, ""},
         {"/c", ScreensaverMode::Configure, 0, ""},
         {"/c:1234", ScreensaverMode::Configure, 1234, ""},
         {"/c:junk", ScreensaverMode::Configure, 0, ""},  // the dialog's owner is not used
-        {"/S", ScreensaverMode::None, 0, ""},
-        {"/C", ScreensaverMode::None, 0, ""},
-        {"/P 77", ScreensaverMode::None, 0, ""},
+        {"/S", ScreensaverMode::Run, 0, "", false},
+        {"/C", ScreensaverMode::Run, 0, "", false},
+        {"/P 77", ScreensaverMode::Run, 0, "", false},
         {"/p 12 /s", ScreensaverMode::Run, 0, ""},
         {"/p 12 /x 34", ScreensaverMode::Preview, 34, ""},
         {"/p 12 /x 0", ScreensaverMode::Preview, 0, "\"0\" after /p is not a window id"},
         {"/p   56", ScreensaverMode::Preview, 56, ""},  // blanks before the handle
         {"/p 56 trailing words", ScreensaverMode::Preview, 56, ""},
-        {"/x 99", ScreensaverMode::None, 0, ""},
+        {"/x 99", ScreensaverMode::Run, 0, "", false},
         {"/x 99 /s", ScreensaverMode::Run, 0, ""},
-        {"-s", ScreensaverMode::None, 0, ""},
-        {"/", ScreensaverMode::None, 0, ""},
+        {"-s", ScreensaverMode::Run, 0, "", false},
+        {"/", ScreensaverMode::Run, 0, "", false},
         {"//s", ScreensaverMode::Run, 0, ""},
         {"/s 5 /", ScreensaverMode::Run, 0, ""},  // the last slash reads past nothing
         {"/c /p 8", ScreensaverMode::Preview, 8, ""},
@@ -56,12 +57,14 @@ TEST(ParseCommandLine, ModesHandlesAndRefusals) {
         EXPECT_EQ(args.mode, c.mode);
         EXPECT_EQ(args.hostWindow, c.hostWindow);
         EXPECT_EQ(args.refusal, c.refusal);
+        EXPECT_EQ(args.modeGiven, c.modeGiven);
     }
 }
 
-TEST(ParseCommandLine, NullLineIsNone) {
+TEST(ParseCommandLine, NullLineNamesNoMode) {
     ScreensaverArgs args = parseCommandLine(nullptr);
-    EXPECT_EQ(args.mode, ScreensaverMode::None);
+    EXPECT_EQ(args.mode, ScreensaverMode::Run);
+    EXPECT_FALSE(args.modeGiven);
     EXPECT_EQ(args.hostWindow, 0u);
     EXPECT_EQ(args.refusal, "");
 }
@@ -75,7 +78,7 @@ TEST(FrameInterval, CapThenDelayThenTheModesDefault) {
         double seconds;
     };
     const IntervalCase cases[] = {
-        {ScreensaverMode::Run, -1, -1, 1.0 / 60},      {ScreensaverMode::None, -1, -1, 1.0 / 60},
+        {ScreensaverMode::Run, -1, -1, 1.0 / 60},
         {ScreensaverMode::Embedded, -1, -1, 1.0 / 60}, {ScreensaverMode::Windowed, -1, -1, 1.0 / 60},
         {ScreensaverMode::Preview, -1, -1, 1.0 / 30},  {ScreensaverMode::Run, 5, -1, 0.2},
         {ScreensaverMode::Preview, 0, -1, 0.0},        {ScreensaverMode::Embedded, -1, 100000, 0.1},

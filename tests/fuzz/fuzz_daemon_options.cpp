@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dash_options.h"
+#include "app/daemon_options.h"
 #include "app/screensaver_args.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The program gets C strings: a value ends at its first zero byte.
     saverWindow = saverWindow.c_str();
 
-    const DashOptions options = scanDashOptions(words, hasSaverWindow ? saverWindow.c_str() : nullptr);
-    ScreensaverArgs args = parseCommandLine(options.rest.c_str());
-    applyDashOptions(options, &args);
+    ScreensaverArgs args;
+    const DaemonOptions options = scanDaemonOptions(words, hasSaverWindow ? saverWindow.c_str() : nullptr, &args);
+    applyDaemonOptions(options, &args);
 
     const int mode = static_cast<int>(args.mode);
     if (mode < 0 || mode > 5) std::abort();
-    if (options.maxFps < -1 || options.maxFps > 1000) std::abort();
-    if (options.frameDelayMicros < -1 || options.frameDelayMicros > 1000000) std::abort();
+    if (args.maxFps < -1 || args.maxFps > 1000) std::abort();
+    if (args.frameDelayMicros < -1 || args.frameDelayMicros > 1000000) std::abort();
     const double interval = frameInterval(args);
     if (!std::isfinite(interval) || interval < 0.0 || interval > 1.0) std::abort();
     // A run that may start in a host window has a window id that fits one; only the
@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (args.refusal.empty() && drawsInHostWindow(args.mode)) {
         if (args.hostWindow > 0xFFFFFFFFu) std::abort();
         if (args.hostWindow == 0 && args.mode != ScreensaverMode::Embedded) std::abort();
-        if (args.hostWindow == 0 && options.target != DashOptions::Target::Root &&
-            !(options.target == DashOptions::Target::None && hasSaverWindow))
+        if (args.hostWindow == 0 && options.target != DaemonOptions::Target::Root &&
+            !(options.target == DaemonOptions::Target::None && hasSaverWindow))
             std::abort();
     }
     // A refused run says why in one line.

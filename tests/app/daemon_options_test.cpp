@@ -1,4 +1,4 @@
-#include "app/dash_options.h"
+#include "app/daemon_options.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using Target = DashOptions::Target;
+using Target = DaemonOptions::Target;
 
 struct Case {
     const char* name;
@@ -21,7 +21,7 @@ struct Case {
     std::vector<std::string> messages;
 };
 
-TEST(ScanDashOptions, OptionsValuesAndTheRest) {
+TEST(ScanDaemonOptions, OptionsValuesAndTheRest) {
     const Case cases[] = {
         {"nothing", {}, nullptr, Target::None, 0, false, false, "", {}},
         {"daemon's start", {"--root"}, "0x40000C", Target::Root, 0x40000C, false, false, "", {}},
@@ -69,10 +69,11 @@ TEST(ScanDashOptions, OptionsValuesAndTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DashOptions options = scanDashOptions(c.words, c.saverWindow);
+        ScreensaverArgs args;
+        DaemonOptions options = scanDaemonOptions(c.words, c.saverWindow, &args);
         EXPECT_EQ(options.target, c.target);
         EXPECT_EQ(options.windowId, c.windowId);
-        EXPECT_EQ(options.showFps, c.showFps);
+        EXPECT_EQ(args.showFps, c.showFps);
         EXPECT_EQ(options.help, c.help);
         EXPECT_EQ(options.rest, c.rest);
         EXPECT_EQ(options.messages, c.messages);
@@ -103,7 +104,7 @@ TEST(ParseWindowId, DecimalOrHexOnly) {
     }
 }
 
-TEST(ApplyDashOptions, TargetsDecideTheMode) {
+TEST(ApplyDaemonOptions, TargetsDecideTheMode) {
     struct ModeCase {
         const char* name;
         std::vector<std::string> words;
@@ -128,9 +129,9 @@ TEST(ApplyDashOptions, TargetsDecideTheMode) {
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DashOptions options = scanDashOptions(c.words, c.saverWindow);
-        ScreensaverArgs args = parseCommandLine(options.rest.c_str());
-        applyDashOptions(options, &args);
+        ScreensaverArgs args;
+        DaemonOptions options = scanDaemonOptions(c.words, c.saverWindow, &args);
+        applyDaemonOptions(options, &args);
         EXPECT_EQ(args.mode, c.mode);
         EXPECT_EQ(args.hostWindow, c.hostWindow);
     }
@@ -139,7 +140,7 @@ TEST(ApplyDashOptions, TargetsDecideTheMode) {
 // What a host names as the window to draw in must be one: otherwise the run is refused
 // with one line naming the value, whatever else the line says; a target that is one
 // replaces a refused "/p". XSCREENSAVER_WINDOW counts only where it is used.
-TEST(ApplyDashOptions, RefusesWhatIsNoWindowId) {
+TEST(ApplyDaemonOptions, RefusesWhatIsNoWindowId) {
     struct RefusalCase {
         std::vector<std::string> words;
         const char* saverWindow;
@@ -148,15 +149,15 @@ TEST(ApplyDashOptions, RefusesWhatIsNoWindowId) {
         const char* refusal;
     };
     const RefusalCase cases[] = {
-        {{"--window-id", "garbage"}, nullptr, ScreensaverMode::None, 0,
+        {{"--window-id", "garbage"}, nullptr, ScreensaverMode::Run, 0,
          "\"garbage\" after --window-id is not a window id"},
-        {{"--window-id", "0"}, nullptr, ScreensaverMode::None, 0, "\"0\" after --window-id is not a window id"},
-        {{"-window-id=99999999999"}, nullptr, ScreensaverMode::None, 0,
+        {{"--window-id", "0"}, nullptr, ScreensaverMode::Run, 0, "\"0\" after --window-id is not a window id"},
+        {{"-window-id=99999999999"}, nullptr, ScreensaverMode::Run, 0,
          "\"99999999999\" after -window-id=99999999999 is not a window id"},
         {{"--window-id", "0x100000000", "/s"}, nullptr, ScreensaverMode::Run, 0,
          "\"0x100000000\" after --window-id is not a window id"},
-        {{"--window-id"}, nullptr, ScreensaverMode::None, 0, "\"\" after --window-id is not a window id"},
-        {{"--window-id", "1\n2\x1b"}, nullptr, ScreensaverMode::None, 0, "\"1?2?\" after --window-id is not a window id"},
+        {{"--window-id"}, nullptr, ScreensaverMode::Run, 0, "\"\" after --window-id is not a window id"},
+        {{"--window-id", "1\n2\x1b"}, nullptr, ScreensaverMode::Run, 0, "\"1?2?\" after --window-id is not a window id"},
         {{"--window-id", "x", "--window-id", "5"}, nullptr, ScreensaverMode::Embedded, 5,
          "\"x\" after --window-id is not a window id"},
         {{"--root"}, "0xZZ", ScreensaverMode::Embedded, 0, "\"0xZZ\" in XSCREENSAVER_WINDOW is not a window id"},
@@ -170,26 +171,26 @@ TEST(ApplyDashOptions, RefusesWhatIsNoWindowId) {
         {{"/s"}, "bad", ScreensaverMode::Run, 0, ""},
         {{"--window"}, "bad", ScreensaverMode::Windowed, 0, ""},
         // After "--" no word is taken, and none is dropped in silence either.
-        {{"--"}, nullptr, ScreensaverMode::None, 0, ""},
-        {{"--", "junk"}, nullptr, ScreensaverMode::None, 0,
+        {{"--"}, nullptr, ScreensaverMode::Run, 0, ""},
+        {{"--", "junk"}, nullptr, ScreensaverMode::Run, 0,
          "\"junk\" after --: nothing may follow the end of the options"},
         {{"--window", "--", "--root", "x"}, "0x10", ScreensaverMode::Windowed, 0,
          "\"--root\" after --: nothing may follow the end of the options"},
         {{"/s", "--", "/p", "5"}, nullptr, ScreensaverMode::Run, 0,
          "\"/p\" after --: nothing may follow the end of the options"},
-        {{"--", ""}, nullptr, ScreensaverMode::None, 0, "\"\" after --: nothing may follow the end of the options"},
-        {{"--", "a\tb\n"}, nullptr, ScreensaverMode::None, 0,
+        {{"--", ""}, nullptr, ScreensaverMode::Run, 0, "\"\" after --: nothing may follow the end of the options"},
+        {{"--", "a\tb\n"}, nullptr, ScreensaverMode::Run, 0,
          "\"a?b?\" after --: nothing may follow the end of the options"},
-        {{"--window-id", "x", "--", "y"}, nullptr, ScreensaverMode::None, 0,
+        {{"--window-id", "x", "--", "y"}, nullptr, ScreensaverMode::Run, 0,
          "\"y\" after --: nothing may follow the end of the options"},
-        {{"--", "--"}, nullptr, ScreensaverMode::None, 0, "\"--\" after --: nothing may follow the end of the options"},
+        {{"--", "--"}, nullptr, ScreensaverMode::Run, 0, "\"--\" after --: nothing may follow the end of the options"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.words.empty() ? "no words" : c.words[0]) << ", "
                                         << c.words.size() << " words");
-        DashOptions options = scanDashOptions(c.words, c.saverWindow);
-        ScreensaverArgs args = parseCommandLine(options.rest.c_str());
-        applyDashOptions(options, &args);
+        ScreensaverArgs args;
+        DaemonOptions options = scanDaemonOptions(c.words, c.saverWindow, &args);
+        applyDaemonOptions(options, &args);
         EXPECT_EQ(args.mode, c.mode);
         EXPECT_EQ(args.hostWindow, c.hostWindow);
         EXPECT_EQ(args.refusal, c.refusal);
@@ -198,7 +199,7 @@ TEST(ApplyDashOptions, RefusesWhatIsNoWindowId) {
 
 // The report, the cap and the monitors reach the run's arguments; options not given
 // leave the defaults for the application to decide.
-TEST(ApplyDashOptions, CarriesTheRunOptions) {
+TEST(ApplyDaemonOptions, CarriesTheRunOptions) {
     struct CarryCase {
         std::vector<std::string> words;
         bool showFps;
@@ -220,7 +221,7 @@ TEST(ApplyDashOptions, CarriesTheRunOptions) {
     for (const CarryCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.words.size() << " words");
         ScreensaverArgs args;
-        applyDashOptions(scanDashOptions(c.words, nullptr), &args);
+        applyDaemonOptions(scanDaemonOptions(c.words, nullptr, &args), &args);
         EXPECT_EQ(args.showFps, c.showFps);
         EXPECT_EQ(args.maxFps, c.maxFps);
         EXPECT_EQ(args.frameDelayMicros, c.frameDelayMicros);
@@ -229,7 +230,7 @@ TEST(ApplyDashOptions, CarriesTheRunOptions) {
 }
 
 // "--monitors" takes primary or all; anything else is reported and changes nothing.
-TEST(ScanDashOptions, ReadsTheMonitors) {
+TEST(ScanDaemonOptions, ReadsTheMonitors) {
     struct MonitorsCase {
         std::vector<std::string> words;
         bool sceneOnEveryMonitor;
@@ -245,8 +246,9 @@ TEST(ScanDashOptions, ReadsTheMonitors) {
     };
     for (const MonitorsCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.words.size() << " words, last " << c.words.back());
-        const DashOptions options = scanDashOptions(c.words, nullptr);
-        EXPECT_EQ(options.sceneOnEveryMonitor, c.sceneOnEveryMonitor);
+        ScreensaverArgs args;
+        const DaemonOptions options = scanDaemonOptions(c.words, nullptr, &args);
+        EXPECT_EQ(args.sceneOnEveryMonitor, c.sceneOnEveryMonitor);
         EXPECT_EQ(options.messages.size(), c.messages);
     }
 }
@@ -258,7 +260,7 @@ TEST(ModePredicates, HostWindowAndFullScreen) {
     };
     const PredicateCase cases[] = {
         {ScreensaverMode::Preview, true, false},  {ScreensaverMode::Run, false, true},
-        {ScreensaverMode::Configure, false, false}, {ScreensaverMode::None, false, true},
+        {ScreensaverMode::Configure, false, false},
         {ScreensaverMode::Embedded, true, false}, {ScreensaverMode::Windowed, false, false},
     };
     for (const PredicateCase& c : cases) {
@@ -270,7 +272,7 @@ TEST(ModePredicates, HostWindowAndFullScreen) {
 
 // The cap is read with the other options, with one or two dashes and after "="; the
 // last usable one counts, and what is not a number from 0 to 1000 is reported.
-TEST(ScanDashOptions, ReadsTheFrameRateCap) {
+TEST(ScanDaemonOptions, ReadsTheFrameRateCap) {
     struct CapCase {
         std::vector<std::string> words;
         int maxFps;
@@ -297,10 +299,48 @@ TEST(ScanDashOptions, ReadsTheFrameRateCap) {
     for (const CapCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "case with " << c.words.size() << " words, first "
                                         << (c.words.empty() ? "-" : c.words[0]));
-        const DashOptions options = scanDashOptions(c.words, nullptr);
-        EXPECT_EQ(options.maxFps, c.maxFps);
+        ScreensaverArgs args;
+        const DaemonOptions options = scanDaemonOptions(c.words, nullptr, &args);
+        EXPECT_EQ(args.maxFps, c.maxFps);
         EXPECT_EQ(options.rest, c.rest);
         EXPECT_EQ(options.messages.size(), c.messages);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The help is made from the table the scanner reads: each option it takes is listed, at
+// the start of a line, with its value's name where it takes one; no line is wider than
+// a terminal's 80 columns.
+TEST(DaemonOptionsHelp, ListsEveryOptionTheScanTakes) {
+    const std::string help = daemonOptionsHelp();
+    struct Listed {
+        const char* word;      // what a user types
+        const char* listedAs;  // how the help lists it
+    };
+    const Listed listed[] = {
+        {"--root", "  --root "},          {"--window-id", "  --window-id ID "}, {"--window", "  --window "},
+        {"--fps", "  --fps "},            {"--visual", "  --visual NAME "},     {"--delay", "  --delay N "},
+        {"--max-fps", "  --max-fps N "},  {"--monitors", "  --monitors WHICH "}, {"--help", "  -h, --help "},
+        {"-h", "  -h, --help "},
+    };
+    for (const Listed& l : listed) {
+        SCOPED_TRACE(l.word);
+        // The scan takes it: no "unknown option" line.
+        ScreensaverArgs args;
+        const DaemonOptions options = scanDaemonOptions({l.word, "1"}, nullptr, &args);
+        for (const std::string& message : options.messages) EXPECT_EQ(message.find("unknown"), std::string::npos);
+        EXPECT_NE(help.find(std::string("\n") + l.listedAs), std::string::npos);
+    }
+    EXPECT_NE(help.find("\n  --  "), std::string::npos) << "the end of the options";
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the help ends its last line";
+        EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+        start = end + 1;
     }
 }
 

@@ -1,29 +1,46 @@
-#include "app/dash_options.h"
+#include "app/daemon_options.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/refusal.h"
+
 namespace {
 
-enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Monitors, Help, Unknown };
+enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Monitors, Help, End };
 
 struct OptionName {
     const char* name;
     Option option;
-    bool takesValue;
+    // What the help calls its value; null when it takes none.
+    const char* value;
     // Whether the name is matched in any case.
     bool anyCase;
+    // Its line in the help; null for a second name of an option above it.
+    const char* help;
 };
 
 // Someone who asks for help may type it the way other programs take it: "-h", or in
 // capitals; a run that takes over the screen instead would be no answer.
 const OptionName kOptions[] = {
-    {"root", Option::Root, false, false},       {"window-id", Option::WindowId, true, false},
-    {"window", Option::Window, false, false},   {"fps", Option::Fps, false, false},
-    {"visual", Option::Visual, true, false},    {"delay", Option::Delay, true, false},
-    {"max-fps", Option::MaxFps, true, false},   {"monitors", Option::Monitors, true, false},
-    {"help", Option::Help, false, true},        {"h", Option::Help, false, true},
+    {"root", Option::Root, nullptr, false,
+     "draw into the window in $XSCREENSAVER_WINDOW, or into the root window when it is not set"},
+    {"window-id", Option::WindowId, "ID", false, "draw into window ID (decimal, or hexadecimal after 0x)"},
+    {"window", Option::Window, nullptr, false, "draw in a window of its own"},
+    {"fps", Option::Fps, nullptr, false,
+     "print the frames drawn and the mean frame time on standard error once a second"},
+    {"visual", Option::Visual, "NAME", false, "accepted and ignored"},
+    {"delay", Option::Delay, "N", false, "N microseconds from one frame to the next (0: no cap, at most 1000000)"},
+    {"max-fps", Option::MaxFps, "N", false,
+     "draw at most N frames a second (0: no cap; default 60, and 30 in a preview); wins over --delay"},
+    {"monitors", Option::Monitors, "WHICH", false,
+     "full screen, the scene on every monitor (all, the default) or on the primary monitor only "
+     "(primary, the others black)"},
+    {"help", Option::Help, nullptr, true, "print this text and exit"},
+    {"h", Option::Help, nullptr, true, nullptr},
+    // "--" alone: the scan takes the word before it looks for names.
+    {"", Option::End, nullptr, false, "end the options; nothing may follow it"},
 };
 
 bool sameName(const std::string& given, const OptionName& option) {
@@ -64,39 +81,61 @@ const OptionName* findOption(const std::string& word, std::string* inlineValue, 
         name.resize(equals);
     }
     for (const OptionName& option : kOptions)
-        if (sameName(name, option)) return &option;
+        if (option.option != Option::End && sameName(name, option)) return &option;
     return nullptr;
 }
 
 }  // namespace
 
-const char* const kDashOptionsHelp =
-    "Usage: vestrelle [OPTION]...\n"
-    "Hearts and floating heart balls, drawn with OpenGL.\n"
-    "\n"
-    "  --root            draw into the window in $XSCREENSAVER_WINDOW, or into the\n"
-    "                    root window when it is not set\n"
-    "  --window-id ID    draw into window ID (decimal, or hexadecimal after 0x)\n"
-    "  --window          draw in a window of its own\n"
-    "  --fps             print the frames drawn and the mean frame time on standard\n"
-    "                    error once a second\n"
-    "  --visual NAME     accepted and ignored\n"
-    "  --delay N         N microseconds from one frame to the next (0: no cap, at\n"
-    "                    most 1000000)\n"
-    "  --max-fps N       draw at most N frames a second (0: no cap; default 60, and\n"
-    "                    30 in a preview); wins over --delay\n"
-    "  --monitors WHICH  full screen, the scene on every monitor (all, the default)\n"
-    "                    or on the primary monitor only (primary, the others black)\n"
-    "  -h, --help        print this text and exit\n"
-    "  --                end the options; nothing may follow it\n"
-    "\n"
-    "Options take one or two dashes. With no option it runs full screen until a key\n"
-    "press or a mouse click, or, when XSCREENSAVER_WINDOW is set, as --root does;\n"
-    "/s, /p ID and /c work as on Windows. A window id that is not one, or a word after\n"
-    "--, ends the run with code 2.\n";
+std::string daemonOptionsHelp() {
+    constexpr std::size_t kColumn = 20;  // where the descriptions start
+    constexpr std::size_t kWidth = 80;   // the lines end before this column
+    std::string text =
+        "Usage: vestrelle [OPTION]...\n"
+        "Hearts and floating heart balls, drawn with OpenGL.\n"
+        "\n";
+    for (const OptionName& option : kOptions) {
+        if (!option.help) continue;
+        std::string line = "  ";
+        // The option's second names, one letter each, go in front of it.
+        for (const OptionName& alias : kOptions)
+            if (!alias.help && alias.option == option.option) line += std::string("-") + alias.name + ", ";
+        line += std::string("--") + option.name;
+        if (option.value) line += std::string(" ") + option.value;
+        line += line.size() + 2 <= kColumn ? std::string(kColumn - line.size(), ' ') : "\n" + std::string(kColumn, ' ');
+        std::size_t column = kColumn;
+        std::size_t start = 0;
+        const std::string help = option.help;
+        while (start < help.size()) {
+            std::size_t end = help.find(' ', start);
+            if (end == std::string::npos) end = help.size();
+            const std::string word = help.substr(start, end - start);
+            if (column > kColumn && column + 1 + word.size() >= kWidth) {
+                line += "\n" + std::string(kColumn, ' ');
+                column = kColumn;
+            }
+            if (column > kColumn) {
+                line += ' ';
+                ++column;
+            }
+            line += word;
+            column += word.size();
+            start = end + 1;
+        }
+        text += line + "\n";
+    }
+    text +=
+        "\n"
+        "Options take one or two dashes. With no option it runs full screen until a key\n"
+        "press or a mouse click, or, when XSCREENSAVER_WINDOW is set, as --root does;\n"
+        "/s, /p ID and /c work as on Windows. A window id that is not one, or a word\n"
+        "after --, ends the run with code 2.\n";
+    return text;
+}
 
-DashOptions scanDashOptions(const std::vector<std::string>& words, const char* saverWindow) {
-    DashOptions options;
+DaemonOptions scanDaemonOptions(const std::vector<std::string>& words, const char* saverWindow,
+                                ScreensaverArgs* args) {
+    DaemonOptions options;
     if (saverWindow) {
         options.hasSaverWindow = true;
         options.saverWindow = saverWindow;
@@ -127,11 +166,12 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
         }
         // A value on an option that takes none is refused, not dropped: "--fps=0"
         // would otherwise turn the report on.
-        if (!option->takesValue && hasValue) {
+        const bool takesValue = option->value != nullptr;
+        if (!takesValue && hasValue) {
             options.messages.push_back(word + ": option --" + option->name + " takes no value; ignored");
             continue;
         }
-        if (option->takesValue && !hasValue) {
+        if (takesValue && !hasValue) {
             if (i + 1 < words.size()) {
                 value = words[++i];
                 hasValue = true;
@@ -145,72 +185,76 @@ DashOptions scanDashOptions(const std::vector<std::string>& words, const char* s
         }
         switch (option->option) {
         case Option::Root:
-            options.target = DashOptions::Target::Root;
+            options.target = DaemonOptions::Target::Root;
             options.windowId = options.saverWindowId;
             break;
         case Option::WindowId: {
             std::uintptr_t id = 0;
             if (parseWindowId(value, &id)) {
-                options.target = DashOptions::Target::WindowId;
+                options.target = DaemonOptions::Target::WindowId;
                 options.windowId = id;
             } else {
                 options.refusal = windowIdRefusal(value, "after " + word);
             }
             break;
         }
-        case Option::Window: options.target = DashOptions::Target::Window; break;
-        case Option::Fps: options.showFps = true; break;
+        case Option::Window: options.target = DaemonOptions::Target::Window; break;
+        case Option::Fps: args->showFps = true; break;
         case Option::Help: options.help = true; break;
         case Option::MaxFps:
-            if (!parseCount(value, 1000, &options.maxFps))
+            if (!parseCount(value, 1000, &args->maxFps))
                 options.messages.push_back("\"" + value + "\" after " + word +
                                            " is not a number from 0 to 1000; ignored");
             break;
         case Option::Delay:
-            if (!parseCount(value, 1000000, &options.frameDelayMicros))
+            if (!parseCount(value, 1000000, &args->frameDelayMicros))
                 options.messages.push_back("\"" + value + "\" after " + word +
                                            " is not a number from 0 to 1000000; ignored");
             break;
         case Option::Monitors:
             if (value == "all" || value == "primary")
-                options.sceneOnEveryMonitor = value == "all";
+                args->sceneOnEveryMonitor = value == "all";
             else
                 options.messages.push_back("\"" + value + "\" after " + word + " is not primary or all; ignored");
             break;
         case Option::Visual:
-        case Option::Unknown: break;
+        case Option::End: break;
         }
     }
     return options;
 }
 
-void applyDashOptions(const DashOptions& options, ScreensaverArgs* args) {
-    args->showFps = options.showFps;
-    args->maxFps = options.maxFps;
-    args->frameDelayMicros = options.frameDelayMicros;
-    args->sceneOnEveryMonitor = options.sceneOnEveryMonitor;
-    DashOptions::Target target = options.target;
+void applyDaemonOptions(const DaemonOptions& options, ScreensaverArgs* args) {
+    const ScreensaverArgs line = parseCommandLine(options.rest.c_str());
+    args->mode = line.mode;
+    args->modeGiven = line.modeGiven;
+    args->hostWindow = line.hostWindow;
+    args->refusal = line.refusal;
+    DaemonOptions::Target target = options.target;
     std::uintptr_t windowId = options.windowId;
     // A locker that runs its saver with no argument at all still names its window.
-    if (target == DashOptions::Target::None && args->mode == ScreensaverMode::None && options.hasSaverWindow) {
-        target = DashOptions::Target::Root;
+    if (target == DaemonOptions::Target::None && !args->modeGiven && options.hasSaverWindow) {
+        target = DaemonOptions::Target::Root;
         windowId = options.saverWindowId;
     }
     // A target replaces the mode of the rest of the line, and with it a refused "/p".
-    if (target != DashOptions::Target::None) args->refusal.clear();
+    if (target != DaemonOptions::Target::None) {
+        args->refusal.clear();
+        args->modeGiven = true;
+    }
     switch (target) {
-    case DashOptions::Target::None: break;
-    case DashOptions::Target::Root:
+    case DaemonOptions::Target::None: break;
+    case DaemonOptions::Target::Root:
         if (options.hasSaverWindow && options.saverWindowId == 0)
             args->refusal = windowIdRefusal(options.saverWindow, "in XSCREENSAVER_WINDOW");
         args->mode = ScreensaverMode::Embedded;
         args->hostWindow = windowId;
         break;
-    case DashOptions::Target::WindowId:
+    case DaemonOptions::Target::WindowId:
         args->mode = ScreensaverMode::Embedded;
         args->hostWindow = windowId;
         break;
-    case DashOptions::Target::Window:
+    case DaemonOptions::Target::Window:
         args->mode = ScreensaverMode::Windowed;
         args->hostWindow = 0;
         break;
