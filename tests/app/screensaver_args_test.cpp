@@ -96,4 +96,45 @@ TEST(FrameInterval, CapThenDelayThenTheModesDefault) {
     }
 }
 
+TEST(ParseWindowId, DecimalOrHexOnly) {
+    struct IdCase {
+        const char* text;
+        bool valid;
+        std::uintptr_t id;
+    };
+    const IdCase cases[] = {
+        {"12", true, 12},          {"0x1F", true, 31},          {"0Xff", true, 255},
+        {"0xFFFFFFFF", true, 0xFFFFFFFFu},                      {"0x100000000", false, 0},
+        {"4294967296", false, 0},  {"0", false, 0},            {"0x", false, 0},
+        {"", false, 0},            {"12abc", false, 0},        {" 12", false, 0},
+        {"-12", false, 0},         {"+12", false, 0},          {"0x-1", false, 0},
+        {"99999999999999999999999", false, 0},
+    };
+    for (const IdCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::uintptr_t id = 0;
+        EXPECT_EQ(parseWindowId(c.text, &id), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(id, c.id);
+        }
+    }
+}
+
+TEST(ModePredicates, HostWindowAndFullScreen) {
+    struct PredicateCase {
+        ScreensaverMode mode;
+        bool inHost, fullScreen;
+    };
+    const PredicateCase cases[] = {
+        {ScreensaverMode::Preview, true, false},  {ScreensaverMode::Run, false, true},
+        {ScreensaverMode::Configure, false, false},
+        {ScreensaverMode::Embedded, true, false}, {ScreensaverMode::Windowed, false, false},
+    };
+    for (const PredicateCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EXPECT_EQ(drawsInHostWindow(c.mode), c.inHost);
+        EXPECT_EQ(isFullScreenRun(c.mode), c.fullScreen);
+    }
+}
+
 }  // namespace
