@@ -27,16 +27,19 @@ start_timed() {
 }
 
 # check_hidden WHAT NAME FROM TO: in the reports of run NAME, none while hidden (from
-# half a second after FROM to TO), some before FROM, some within 1.5 s after TO.
+# half a second after FROM to TO), some before FROM, and drawing again within half a
+# second of TO: a report covers only drawn time, so the first one after TO started when
+# drawing resumed (its time less its length).
 check_hidden() {
     local name=$1 file=$work/$2.txt from=$3 to=$4 while_hidden after before
     while_hidden=$(awk -v from="$from" -v to="$to" '$1 > from + 0.5 && $1 < to' "$file" | wc -l)
-    after=$(awk -v from="$to" '$1 > from && $1 < from + 1.5' "$file" | wc -l)
+    after=$(awk -v from="$to" '$1 > from && $1 < from + 3 { for (i = 1; i < NF; i++) if ($i == "in") s = $(i + 1);
+        if ($1 - s < from + 0.5) n++ } END { print n + 0 }' "$file")
     before=$(awk -v to="$from" '$1 < to' "$file" | wc -l)
     [ "$before" -ge 1 ] && pass "$name: frames before ($before reports)" || fail "$name: no report before"
     [ "$while_hidden" = 0 ] && pass "$name: no frame while hidden" ||
         fail "$name: $while_hidden reports while hidden: $(awk -v from="$from" -v to="$to" '$1 > from + 0.5 && $1 < to' "$file" | head -n 2)"
-    [ "$after" -ge 1 ] && pass "$name: frames again within 1.5 s" || fail "$name: no frame within 1.5 s after: $(cat "$file")"
+    [ "$after" -ge 1 ] && pass "$name: drawing again within 0.5 s" || fail "$name: not drawing again within 0.5 s: $(cat "$file")"
 }
 
 # Maps a window of another program of W x H at X,Y over everything for three seconds;
