@@ -51,6 +51,7 @@
 #include "render/heart_scene.h"
 #include "tools/offscreen_scene.h"
 #include "tools/tool_args.h"
+#include "gl_checks_api.h"
 
 namespace {
 

@@ -9,47 +9,12 @@ GLLoaderVersion glLoaderVersion = {0, 0};
 
 namespace {
 
-// The entry points that the program calls: the one list, which the loader checks after
-// loading and a test holds the program to.
-const char* const kCalledEntryPoints[] = {
-    "glGetIntegerv", "glGetString", "glCullFace", "glFrontFace", "glEnable", "glDisable",
-    "glDepthFunc", "glDepthRange", "glBlendFunc",
-    "glCreateProgram", "glCreateShader", "glShaderSource", "glCompileShader",
-    "glGetShaderiv", "glGetShaderInfoLog", "glAttachShader", "glLinkProgram",
-    "glDeleteShader", "glDeleteProgram", "glUseProgram", "glGetUniformLocation",
-    "glGetAttribLocation", "glUniform1i",
-    "glGenTextures", "glDeleteTextures", "glActiveTexture", "glBindTexture",
-    "glTexImage2D", "glTexSubImage2D", "glTexParameteri",
-    "glTexParameterf", "glGenerateMipmap", "glGetFloatv",
-    "glGenBuffers", "glDeleteBuffers", "glBindBuffer", "glBufferData", "glBufferSubData",
-    "glEnableVertexAttribArray", "glVertexAttribPointer",
-    "glUniformMatrix4fv", "glUniform3fv", "glUniform2f", "glUniform1f", "glDrawElements",
-    "glClear", "glViewport",
-    // The ball-by-ball background's accumulation target.
-    "glGenFramebuffers", "glDeleteFramebuffers", "glBindFramebuffer", "glFramebufferTexture2D",
-    "glClearBufferfv",
-};
-
-// Called only when the driver has them.
-const char* const kOptionalEntryPoints[] = {
-    // 4.2: textures fall back to glTexImage2D without it.
-    "glTexStorage2D",
-    // The extension list, read only to choose the texture filter.
-    "glGetStringi",
-};
-
 void* contextQuery(void* library, const char* name) {
     return platform::contextProcAddress(static_cast<platform::GLLibrary*>(library), name);
 }
 
 void* libraryExport(void* library, const char* name) {
     return platform::libraryProcAddress(static_cast<platform::GLLibrary*>(library), name);
-}
-
-void* slotValue(const char* name) {
-    for (const GLEntryPoint& entry : kGLEntryPoints)
-        if (std::strcmp(entry.name, name) == 0) return *entry.slot;
-    return nullptr;
 }
 
 }  // namespace
@@ -94,24 +59,14 @@ void* glLoaderGetProcAddress(const char* name) {
     return proc;
 }
 
-GLEntryPointNames glLoaderCalledNames() {
-    return {kCalledEntryPoints, static_cast<int>(sizeof kCalledEntryPoints / sizeof *kCalledEntryPoints)};
-}
-
-GLEntryPointNames glLoaderOptionalNames() {
-    return {kOptionalEntryPoints, static_cast<int>(sizeof kOptionalEntryPoints / sizeof *kOptionalEntryPoints)};
-}
-
 bool glLoaderIsCalled(const char* name) {
-    for (const char* called : kCalledEntryPoints)
-        if (std::strcmp(called, name) == 0) return true;
-    for (const char* optional : kOptionalEntryPoints)
-        if (std::strcmp(optional, name) == 0) return true;
+    for (const GLEntryPoint& entry : kGLEntryPoints)
+        if (std::strcmp(entry.name, name) == 0) return entry.use == GLUse::kRequired || entry.use == GLUse::kOptional;
     return false;
 }
 
 const char* glLoaderFirstMissing() {
-    for (const char* name : kCalledEntryPoints)
-        if (!slotValue(name)) return name;
+    for (const GLEntryPoint& entry : kGLEntryPoints)
+        if (entry.use == GLUse::kRequired && !*entry.slot) return entry.name;
     return nullptr;
 }

@@ -39,19 +39,10 @@ int glLoaderIsSupported(int major, int minor);
 // The address the two-step lookup finds for `name`, or null.
 void* glLoaderGetProcAddress(const char* name);
 
-// The first entry point that the program calls and that stayed null, or null when the
-// program has all it calls.
+// The first entry point that the program needs (render/gl_calls.txt) and that stayed
+// null, or null when the program has all it needs.
 const char* glLoaderFirstMissing();
 
-// The names of the entry points the program calls, every one needed, and of those it
-// calls only when the driver has them.
-struct GLEntryPointNames {
-    const char* const* names;
-    int count;
-};
-GLEntryPointNames glLoaderCalledNames();
-GLEntryPointNames glLoaderOptionalNames();
-
 // Whether the program ever calls the entry point `name` ("glClear"): one it needs, or
-// one it calls only when the driver has it. No other slot of the table is ever called.
+// one it calls only when the driver has it. Only those are declared to the program.
 bool glLoaderIsCalled(const char* name);

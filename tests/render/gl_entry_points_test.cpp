@@ -1,7 +1,10 @@
-// The program calls OpenGL only through the entry points of its one list: every other
-// slot of the table is replaced by a trap, and the scene is built, drawn in every
-// background mode and released. A call outside the list would be a null call on a
-// driver without it, instead of the start-up's "Debug" box.
+// The program calls OpenGL only through the entry points of its one list
+// (render/gl_calls.txt). A call to another does not build, since only the listed ones are
+// declared; this test also sees a call that reaches the table another way: every other
+// slot is replaced by a trap, and the scene is built, drawn in every background mode
+// into a one-sample target (as into a window) and a four-sample one, and released. A
+// call outside the list would be a null call on a driver without it, instead of the
+// start-up's "Debug" box.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,17 +33,17 @@ void VGL_APIENTRY trap() {
 
 template <int... I>
 void trapSlotsOutsideTheList(std::integer_sequence<int, I...>) {
-    ((glLoaderIsCalled(kGLEntryPoints[I].name)
+    ((kGLEntryPoints[I].use == GLUse::kRequired || kGLEntryPoints[I].use == GLUse::kOptional
           ? void()
           : void(*kGLEntryPoints[I].slot = reinterpret_cast<void*>(&trap<I>))),
      ...);
 }
 
-class GLEntryPointsTest : public GLTest {};
+class GLEntryPointsTest : public GLTest, public testing::WithParamInterface<int> {};
 
-TEST_F(GLEntryPointsTest, TheSceneCallsOnlyTheListedEntryPoints) {
+TEST_P(GLEntryPointsTest, TheSceneCallsOnlyTheListedEntryPoints) {
     // The test's own framebuffer is made before the traps are set.
-    OffscreenTarget target(64, 48, 4);
+    OffscreenTarget target(64, 48, GetParam());
     ASSERT_TRUE(target.isComplete());
     std::vector<void*> table;
     for (const GLEntryPoint& entry : kGLEntryPoints) table.push_back(*entry.slot);
@@ -68,5 +71,12 @@ TEST_F(GLEntryPointsTest, TheSceneCallsOnlyTheListedEntryPoints) {
     }();
     EXPECT_TRUE(messages().empty());
 }
+
+// A window's one sample a pixel (the target's 0), where the scene multisamples the hearts
+// itself, and four.
+INSTANTIATE_TEST_SUITE_P(Samples, GLEntryPointsTest, testing::Values(0, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("OneSample") : std::to_string(info.param) + "Samples";
+                         });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "gl_checks_api.h"
 
 namespace {
 
@@ -67,13 +68,16 @@ TEST(GLLoader, EveryNameTheProgramCallsHasOneSlot) {
     std::map<std::string, int> slots;
     for (const GLEntryPoint& entry : kGLEntryPoints) ++slots[entry.name];
     for (const auto& [name, count] : slots) EXPECT_EQ(count, 1) << name;
-    for (const GLEntryPointNames list : {glLoaderCalledNames(), glLoaderOptionalNames()}) {
-        ASSERT_GT(list.count, 0);
-        for (int i = 0; i < list.count; ++i) {
-            EXPECT_EQ(slots.count(list.names[i]), 1u) << list.names[i];
-            EXPECT_TRUE(glLoaderIsCalled(list.names[i])) << list.names[i];
-        }
+    std::map<GLUse, int> uses;
+    for (const GLEntryPoint& entry : kGLEntryPoints) {
+        ++uses[entry.use];
+        EXPECT_EQ(glLoaderIsCalled(entry.name), entry.use == GLUse::kRequired || entry.use == GLUse::kOptional)
+            << entry.name;
     }
+    EXPECT_GT(uses[GLUse::kRequired], 50);
+    EXPECT_EQ(uses[GLUse::kOptional], 2);
+    for (const char* name : {"glScissor", "glBlitFramebuffer", "glClearColor", "glRenderbufferStorageMultisample"})
+        EXPECT_TRUE(glLoaderIsCalled(name)) << name;
     // The table covers the extensions too, though nothing calls them.
     for (const char* name : {"glGetTextureHandleARB", "glTexPageCommitmentARB", "glTextureBarrier"}) {
         EXPECT_EQ(slots.count(name), 1u) << name;
@@ -143,14 +147,31 @@ TEST(GLLoader, MissingExtensionsAreNotAFailure) {
         const std::string name = entry.name;
         if (name.size() > 3 && name.compare(name.size() - 3, 3, "ARB") == 0) erased += static_cast<int>(driver.library.erase(name));
     }
-    const GLEntryPointNames optional = glLoaderOptionalNames();
-    for (int i = 0; i < optional.count; ++i) erased += static_cast<int>(driver.library.erase(optional.names[i]));
+    for (const GLEntryPoint& entry : kGLEntryPoints)
+        if (entry.use == GLUse::kOptional) erased += static_cast<int>(driver.library.erase(entry.name));
     ASSERT_GT(erased, 2);
     EXPECT_EQ(glLoaderInitFrom(driver.source()), 0);
     EXPECT_EQ(glGetTextureHandleARB, nullptr);
     EXPECT_EQ(glTexStorage2D, nullptr);
     EXPECT_NE(glClear, nullptr);
     EXPECT_EQ(glLoaderFirstMissing(), nullptr);
+}
+
+// Each entry point the program needs, missing alone, is the one the check names; the
+// optional ones and the others are never named.
+TEST(GLLoader, TheCheckNamesEachNeededEntryPointThatIsMissing) {
+    for (const GLEntryPoint& entry : kGLEntryPoints) {
+        FakeDriver driver = fullDriver(3, 3);
+        if (std::string(entry.name) == "glGetIntegerv") continue;  // the version query: init fails first
+        driver.library.erase(entry.name);
+        ASSERT_EQ(glLoaderInitFrom(driver.source()), 0) << entry.name;
+        const char* missing = glLoaderFirstMissing();
+        if (entry.use == GLUse::kRequired) {
+            EXPECT_STREQ(missing, entry.name);
+        } else {
+            EXPECT_EQ(missing, nullptr) << entry.name;
+        }
+    }
 }
 
 TEST(GLLoader, IsSupportedRule) {

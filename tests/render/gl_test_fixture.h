@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "render/context_hints.h"
+#include "app/context_hints.h"
 #include "render/gl_loader.h"
+#include "gl_checks_api.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
