@@ -1,4 +1,4 @@
-#include "render/context_hints.h"
+#include "app/context_hints.h"
 
 #include <GLFW/glfw3.h>
 

@@ -14,7 +14,7 @@
 #include "platform/preview_window.h"
 #include "platform/process.h"
 #include "platform/stop_request.h"
-#include "render/context_hints.h"
+#include "app/context_hints.h"
 #include "render/fixed_state.h"
 #include "render/gl_loader.h"
 

@@ -1,13 +1,21 @@
 #include "render/frame_timer.h"
 
-#include <GLFW/glfw3.h>
+#include <chrono>
+
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
 
 void FrameTimer::start() {
-    startTime_ = glfwGetTime();
+    startTime_ = steadySeconds();
 }
 
 void FrameTimer::stop() {
-    record(startTime_, glfwGetTime());
+    record(startTime_, steadySeconds());
 }
 
 void FrameTimer::record(double startSeconds, double stopSeconds) {

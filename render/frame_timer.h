@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// Frame-time statistics in milliseconds, measured with the window library's clock.
+// Frame-time statistics in milliseconds, measured with the steady clock (only
+// differences of its readings are used).
 class FrameTimer {
 public:
     // Records the start of a measurement.

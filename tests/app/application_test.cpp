@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "render/context_hints.h"
+#include "app/context_hints.h"
 #include "render/fixed_state.h"
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"

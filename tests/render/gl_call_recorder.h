@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/context_hints.h"
+#include "app/context_hints.h"
 #include "render/gl_loader.h"
 
 struct GLCall {

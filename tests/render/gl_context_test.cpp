@@ -3,7 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include "render/context_hints.h"
+#include "app/context_hints.h"
 #include "render/gl_loader.h"
 
 namespace {
