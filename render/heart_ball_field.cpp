@@ -6,7 +6,6 @@
 #include "base/build_switches.h"
 #include "geometry/interleaved_geometry.h"
 #include "render/camera.h"
-#include "render/drawable.h"
 #include "render/program.h"
 #include "render/scene_info.h"
 #include "render/vertex_buffer.h"
@@ -78,14 +77,13 @@ HeartBallField::HeartBallField(GLFWSceneInfo* sceneInfo, GLFWCamera* camera, GLF
                                                materialId, scale);
     composite_->init();
 
-    glGenTextures(1, &texture_);
-    glGenFramebuffers(1, &framebuffer_);
-    composite_->setTexture(texture_);
+    composite_->setTexture(target_.texture());
 }
 
-HeartBallField::~HeartBallField() {
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteTextures(1, &texture_);
+HeartBallField::~HeartBallField() = default;
+
+void HeartBallField::reshape(int width, int height) {
+    target_.size(width, height);
 }
 
 void HeartBallField::setModelMatrix(const Matrix4f& model) {
@@ -131,22 +129,6 @@ bool HeartBallField::coversViewport() const {
     return inside[0] && inside[1] && inside[2] && inside[3];
 }
 
-void HeartBallField::sizeTarget(int width, int height) {
-    if (width == width_ && height == height_) return;
-    width_ = width;
-    height_ = height;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Half floats keep the accumulated colour to well within 1/255 at half the memory
-    // traffic of full ones.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-}
-
 void HeartBallField::drawBalls() {
     static const GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, kTransparent);
@@ -164,8 +146,7 @@ void HeartBallField::drawBalls() {
 void HeartBallField::accumulate() {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    sizeTarget(static_cast<int>(sceneInfo_->getViewportWidth()), static_cast<int>(sceneInfo_->getViewportHeight()));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    target_.bind();
     drawBalls();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
 }

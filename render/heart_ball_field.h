@@ -2,8 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "render/drawable.h"
+#include "render/background.h"
 #include "render/gl_loader.h"
+#include "render/texture_target.h"
 #include "base/math.h"
 
 class GLFWCamera;
@@ -31,6 +32,9 @@ public:
     HeartBallField(const HeartBallField&) = delete;
     HeartBallField& operator=(const HeartBallField&) = delete;
 
+    // The viewport is `width` x `height` pixels from the next frame on: the
+    // accumulation target is made that size.
+    void reshape(int width, int height);
     // Where the rectangle is drawn, as for the background drawable.
     void setModelMatrix(const Matrix4f& model);
     // Whether the rectangle, where the model matrix puts it and the camera sees it,
@@ -38,7 +42,7 @@ public:
     // height). composite then writes every pixel, so the frame needs no colour clear.
     // Worked out afresh at each call: ask when the size or the camera changes.
     bool coversViewport() const;
-    // The background for the scene info's time and viewport, in two passes. accumulate draws
+    // The background for the scene info's time, in two passes. accumulate draws
     // the balls into the accumulation target and leaves the framebuffer that was bound
     // for drawing bound; composite then draws them into that framebuffer, which must
     // hold the clear colour (transparent black) where the rectangle lies and the
@@ -50,15 +54,13 @@ public:
 
     // The RGBA half-float texture that the balls accumulate in, as large as the last
     // viewport drawn.
-    GLuint accumulationTexture() const { return texture_; }
+    GLuint accumulationTexture() const { return target_.texture(); }
 
     // How many balls the background shader's loop draws: its float counter runs from 0 in steps of
     // 1/50 while below 1, in single precision.
     static int ballCount();
 
 private:
-    // (Re)makes the accumulation target at the viewport's size when that changed.
-    void sizeTarget(int width, int height);
     void drawBalls();
 
     GLFWSceneInfo* sceneInfo_;
@@ -71,8 +73,5 @@ private:
     std::unique_ptr<TexturedSky> composite_;
     std::vector<float> outlineVertices_;
     std::vector<unsigned int> outlineIndices_;
-    GLuint texture_ = 0;
-    GLuint framebuffer_ = 0;
-    int width_ = 0;
-    int height_ = 0;
+    TextureTarget target_;
 };

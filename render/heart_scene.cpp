@@ -6,6 +6,7 @@
 
 #include "base/build_switches.h"
 #include "geometry/interleaved_geometry.h"
+#include "render/background.h"
 #include "render/drawable.h"
 #include "render/gl_loader.h"
 #include "render/heart_ball_field.h"
@@ -89,8 +90,7 @@ void HeartScene::init() {
 }
 
 void HeartScene::reshape(int width, int height) {
-    width_ = width;
-    height_ = height;
+    sceneInfo_.setViewportSize(static_cast<float>(width), static_cast<float>(height));
     // A minimised window reports 0 x 0; keep the last ratio rather than divide by zero.
     if (height > 0) aspect_ = static_cast<float>(width) / static_cast<float>(height);
     applySize();
@@ -98,8 +98,11 @@ void HeartScene::reshape(int width, int height) {
 
 void HeartScene::applySize() {
     camera_.setProjection(perspective(kFieldOfView, aspect_, kNear, kFar));
-    sceneInfo_.setViewportSize(static_cast<float>(width_), static_cast<float>(height_));
-    backgroundCoversViewport_ = ballField_ && ballField_->coversViewport();
+    if (ballField_) {
+        ballField_->reshape(width(), height());
+        backgroundCoversViewport_ = ballField_->coversViewport();
+    }
+    if (heartsTarget_) heartsTarget_->size(width(), height(), heartSamples_);
 }
 
 void HeartScene::draw(double t) {
@@ -127,12 +130,16 @@ void HeartScene::drawFrame() {
     glGetIntegerv(GL_SAMPLES, &frameSamples);
     const GLuint frame = static_cast<GLuint>(boundFrame);
     heartsBox_ = PixelBox{};
-    if (heartSamples_ > 1 && frameSamples <= 1 && width_ > 0 && height_ > 0) {
+    const int width = this->width(), height = this->height();
+    if (heartSamples_ > 1 && frameSamples <= 1 && width > 0 && height > 0) {
         const int count = static_cast<int>(heartCorners_.size() / 3);
-        heartsBox_ = unite(screenBox(projectionView * heartModels[0], heartCorners_.data(), count, width_, height_),
-                           screenBox(projectionView * heartModels[1], heartCorners_.data(), count, width_, height_));
-        if (!heartsTarget_) heartsTarget_ = std::make_unique<MultisampleTarget>();
-        heartsTarget_->size(width_, height_, heartSamples_);
+        heartsBox_ = unite(screenBox(projectionView * heartModels[0], heartCorners_.data(), count, width, height),
+                           screenBox(projectionView * heartModels[1], heartCorners_.data(), count, width, height));
+        // Made at the first frame that needs it; reshape sizes it from then on.
+        if (!heartsTarget_) {
+            heartsTarget_ = std::make_unique<MultisampleTarget>();
+            heartsTarget_->size(width, height, heartSamples_);
+        }
     }
     // The ball-by-ball background writes every pixel of its rectangle; where that is
     // the whole viewport, clearing the colour first would be wasted.
@@ -140,7 +147,7 @@ void HeartScene::drawFrame() {
         backgroundMode_ == BackgroundMode::kBallByBall && backgroundCoversViewport_;
     const GLbitfield clearMask =
         backgroundCoversViewport ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, width, height);
 
     if (heartsBox_.isEmpty()) {
         // Everything straight into the frame.
@@ -177,10 +184,10 @@ void HeartScene::drawFrame() {
         // Below the box, above it, and left and right beside it.
         const int top = box.y + box.height;
         const int right = box.x + box.width;
-        const PixelBox strips[4] = {{0, 0, width_, box.y},
-                                    {0, top, width_, height_ - top},
+        const PixelBox strips[4] = {{0, 0, width, box.y},
+                                    {0, top, width, height - top},
                                     {0, box.y, box.x, box.height},
-                                    {right, box.y, width_ - right, box.height}};
+                                    {right, box.y, width - right, box.height}};
         glEnable(GL_SCISSOR_TEST);
         for (const PixelBox& strip : strips) {
             if (strip.isEmpty()) continue;
@@ -250,7 +257,7 @@ void HeartScene::setBackgroundMode(BackgroundMode mode) {
         ballField_ = std::make_unique<HeartBallField>(&sceneInfo_, &camera_, registry_.get(),
                                                       RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, kRectangleScale);
         ballField_->setModelMatrix(rectanglePlace());
-        backgroundCoversViewport_ = ballField_->coversViewport();
+        applySize();
     }
 }
 

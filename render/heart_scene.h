@@ -72,7 +72,11 @@ public:
 
     // The samples a pixel of the hearts' edges in a single-sample framebuffer (4, as the
     // screen had, by default); 0 or 1 draws them straight into it, one sample a pixel.
-    void setHeartSamples(int samples) { heartSamples_ = samples; }
+    // A change makes the multisampled target afresh at the next frame that needs it.
+    void setHeartSamples(int samples) {
+        if (samples != heartSamples_) heartsTarget_.reset();
+        heartSamples_ = samples;
+    }
     int heartSamples() const { return heartSamples_; }
     // The box that the last frame drew multisampled (empty: none), in window coordinates.
     const PixelBox& heartsBox() const { return heartsBox_; }
@@ -105,8 +109,10 @@ private:
     // The two hearts, posed by `models`, into the framebuffer bound for drawing.
     void drawHearts(const Matrix4f& projectionView, const Matrix4f (&models)[2]);
 
-    int width_ = 0;
-    int height_ = 0;
+    // The surface's size: the scene info's viewport, which reshape sets.
+    int width() const { return static_cast<int>(sceneInfo_.getViewportWidth()); }
+    int height() const { return static_cast<int>(sceneInfo_.getViewportHeight()); }
+
     float aspect_ = 0.0f;
     // Whether the ball-by-ball background's rectangle covers the viewport at this size.
     bool backgroundCoversViewport_ = false;

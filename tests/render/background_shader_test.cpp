@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/background.h"
 #include "render/camera.h"
 #include "render/drawable.h"
 #include "render/exact_time_terms.h"

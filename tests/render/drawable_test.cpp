@@ -9,9 +9,10 @@
 #include "geometry/interleaved_geometry.h"
 #include "geometry/shared_vertices.h"
 #include "geometry/vertex_layout.h"
+#include "render/background.h"
 #include "render/camera.h"
 #include "render/gl_call_recorder.h"
-#include "render/gl_test_fixture.h"
+#include "render/drawable_fixture.h"
 #include "render/program.h"
 #include "render/scene_info.h"
 #include "render/vertex_buffer.h"
@@ -19,110 +20,7 @@
 
 namespace {
 
-// The scene's time keeps a frame's fraction a week in, and its terms follow it; terms
-// set apart from a time replace them and leave the time as it is. (Viewport and light
-// are seen reaching OpenGL in the upload tests below.)
-TEST(SceneInfo, KeepsTheTimeInDoubleWithItsTerms) {
-    GLFWSceneInfo info(2.5f);
-    info.setCurrentTime(7.0f);
-    EXPECT_FLOAT_EQ(info.getTimeTerms().ballRise, 0.42f);
-    info.setCurrentTime(604800.0 + 1.0 / 60.0);
-    EXPECT_EQ(info.getCurrentTime(), 604800.0 + 1.0 / 60.0);
-    TimeTerms terms;
-    terms.ballRise = 0.5f;
-    info.setTimeTerms(terms);
-    EXPECT_EQ(info.getTimeTerms().ballRise, 0.5f);
-    EXPECT_EQ(info.getCurrentTime(), 604800.0 + 1.0 / 60.0);
-}
-
-class DrawableTest : public GLTest {
-protected:
-    void SetUp() override {
-        GLTest::SetUp();
-        registry_ = std::make_unique<GLFWProgramRegistry>();
-        registry_->addProgram("BigHeartProgram", RES_HEART_VERT, RES_HEART_FRAG);
-        registry_->addProgram("BackgroundProgram", RES_BACKGROUND_VERT, RES_BACKGROUND_FRAG);
-        camera_.pitch(1.0f);
-        camera_.buildView(0);
-        camera_.setProjection(projection());
-        info_.setViewportSize(1920.0f, 1080.0f);
-        info_.setLightPosition(Vector3f(50, 80, 80));
-    }
-
-    // The projection the camera is given: the uploads must carry it.
-    static Matrix4f projection() { return perspective(50.0f, 1920.0f / 1080.0f, 0.1f, 1000.0f); }
-
-    GLint uniform(const char* program, const char* name) {
-        return registry_->getProgram(program)->getUniformLocation(name);
-    }
-    GLint attribute(const char* program, const char* name) {
-        return registry_->getProgram(program)->getAttribLocation(name);
-    }
-
-    std::unique_ptr<GLFWProgramRegistry> registry_;
-    GLFWSceneInfo info_{3.25f};
-    GLFWCamera camera_{0.0f, 0.0f, 100.0f};
-};
-
-void expectMatrix(const std::vector<float>& uploaded, const Matrix4f& expected) {
-    ASSERT_EQ(uploaded.size(), 16u);
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(uploaded[i], expected.data()[i]) << "element " << i;
-}
-
-// One upload each, in the order the shaders' interface names them.
-TEST_F(DrawableTest, SkyUploadsItsSevenUniformsInOrder) {
-    GLFWDrawableSky sky(&info_, &camera_, registry_.get(), "BackgroundProgram", RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
-    sky.init();
-    const Matrix4f model = translate(0.0f, 0.0f, -100.0f);
-    sky.setModelMatrix(model);
-    GLCallRecorder recorder;
-    sky.draw();
-
-    const Matrix4f projectionView = projection() * camera_.getView();
-    const auto uploads = recorder.only({"UniformMatrix4fv", "Uniform1f", "Uniform2f", "Uniform3fv"});
-    struct Expected {
-        const char* call;
-        const char* uniform;
-    };
-    const Expected order[] = {{"UniformMatrix4fv", "model_world"}, {"UniformMatrix4fv", "world_projection"},
-                              {"UniformMatrix4fv", "model_projection"}, {"Uniform2f", "ballTurn"},
-                              {"Uniform1f", "ballRise"}, {"Uniform1f", "viewportWidth"},
-                              {"Uniform1f", "viewportHeight"}};
-    ASSERT_EQ(uploads.size(), 7u);
-    for (int i = 0; i < 7; ++i) {
-        SCOPED_TRACE(order[i].uniform);
-        EXPECT_EQ(uploads[i].name, order[i].call);
-        EXPECT_EQ(uploads[i].location, uniform("BackgroundProgram", order[i].uniform));
-    }
-    // Untransposed column-major matrices: M, P x V, P x V x M.
-    expectMatrix(uploads[0].values, model);
-    expectMatrix(uploads[1].values, projectionView);
-    expectMatrix(uploads[2].values, projectionView * model);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(uploads[i].pointer, 0u) << "transpose flag";
-    // The terms of 3.25 s: the turn -0.3 x (0.12, 0.18) x 3.25 (within half a period of
-    // zero, so as it is), the rise 0.3 x 0.2 x 3.25 (below 1, so as it is).
-    ASSERT_EQ(uploads[3].values.size(), 2u);
-    EXPECT_FLOAT_EQ(uploads[3].values[0], -0.117f);
-    EXPECT_FLOAT_EQ(uploads[3].values[1], -0.1755f);
-    EXPECT_FLOAT_EQ(uploads[4].values[0], 0.195f);
-    EXPECT_EQ(uploads[5].values[0], 1920.0f);
-    EXPECT_EQ(uploads[6].values[0], 1080.0f);
-
-    // The background shader reads only the full matrix.
-    EXPECT_EQ(uploads[0].location, -1);
-    EXPECT_GE(uploads[2].location, 0);
-
-    const auto draws = recorder.only({"DrawElements"});
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].values[0], static_cast<float>(GL_TRIANGLES));
-    EXPECT_EQ(draws[0].values[1], 6.0f);
-    EXPECT_EQ(draws[0].values[2], static_cast<float>(GL_UNSIGNED_INT));
-    EXPECT_EQ(draws[0].pointer, 0u);
-    // The program is made current first.
-    ASSERT_FALSE(recorder.calls.empty());
-    EXPECT_EQ(recorder.calls.front().name, "UseProgram");
-    EXPECT_EQ(recorder.calls.front().location, registry_->getProgramId("BackgroundProgram"));
-}
+class DrawableTest : public DrawableFixture {};
 
 TEST_F(DrawableTest, MeshUploadsThreeMatricesThenTheLight) {
     GLFWDrawableMesh heart(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX, 15984);
@@ -243,70 +141,6 @@ TEST_F(DrawableTest, HeartsFromOneCacheOwnSeparateGeometryAndBuffers) {
             mismatches += std::memcmp(drawn + range.offset, own + range.offset, range.count * sizeof(float)) != 0;
     }
     EXPECT_EQ(mismatches, 0u);
-}
-
-class VertexBufferTest : public DrawableTest {};
-
-const float kVertices[2 * 24] = {1, 2, 3};
-const unsigned int kIndices[3] = {0, 1, 1};
-
-// Both buffers are bound and the pointers set before the data are copied.
-TEST_F(VertexBufferTest, UploadBindsPointsThenCopies) {
-    GLFWVertexBuffer buffer(registry_.get());
-    buffer.setVertexData(sizeof kVertices, kVertices, 24);
-    buffer.setIndexData(sizeof kIndices, kIndices, 3);
-    buffer.addAttribute("BigHeartProgram", "position", 3, 0);
-    GLCallRecorder recorder;
-    buffer.upload();
-    std::vector<std::string> names;
-    for (const GLCall& call : recorder.calls) names.push_back(call.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"BindBuffer", "BindBuffer", "EnableVertexAttribArray",
-                                               "VertexAttribPointer", "BufferData", "BufferData"}));
-    ASSERT_EQ(recorder.calls.size(), 6u);
-    EXPECT_EQ(recorder.calls[0].location, GL_ARRAY_BUFFER);
-    EXPECT_EQ(recorder.calls[0].values[0], static_cast<float>(buffer.getVertexBufferId()));
-    EXPECT_EQ(recorder.calls[1].location, GL_ELEMENT_ARRAY_BUFFER);
-    EXPECT_EQ(recorder.calls[1].values[0], static_cast<float>(buffer.getIndexBufferId()));
-    EXPECT_EQ(recorder.calls[4].location, GL_ARRAY_BUFFER);
-    EXPECT_EQ(recorder.calls[4].values, (std::vector<float>{sizeof kVertices, GL_STATIC_DRAW}));
-    EXPECT_EQ(recorder.calls[4].pointer, reinterpret_cast<std::uintptr_t>(kVertices));
-    EXPECT_EQ(recorder.calls[5].location, GL_ELEMENT_ARRAY_BUFFER);
-    EXPECT_EQ(recorder.calls[5].values, (std::vector<float>{sizeof kIndices, GL_STATIC_DRAW}));
-    EXPECT_EQ(buffer.getIndexCount(), 3);
-}
-
-TEST_F(VertexBufferTest, AttributeTable) {
-    struct Add {
-        const char* name;
-        int components, offset;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Add> adds;
-        std::vector<std::uintptr_t> offsetsBytes;  // of the pointer calls, in name order
-    };
-    const Case cases[] = {
-        {"a name added twice keeps its first offset", {{"position", 3, 0}, {"position", 3, 7}}, {0}},
-        {"ascending name order",
-         {{"position", 3, 0}, {"material_specular", 4, 20}, {"material_diffuse", 3, 17}},
-         {68, 80, 0}},
-        {"names the program lacks get no calls", {{"position_bitangent", 3, 11}, {"no_such", 1, 2}}, {}},
-        {"no attributes at all", {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GLFWVertexBuffer buffer(registry_.get());
-        buffer.setVertexData(sizeof kVertices, kVertices, 24);
-        buffer.setIndexData(sizeof kIndices, kIndices, 3);
-        for (const Add& add : c.adds) buffer.addAttribute("BigHeartProgram", add.name, add.components, add.offset);
-        buffer.upload();
-        GLCallRecorder recorder;
-        buffer.bindAll();
-        const auto pointers = recorder.only({"VertexAttribPointer"});
-        ASSERT_EQ(pointers.size(), c.offsetsBytes.size());
-        for (std::size_t i = 0; i < pointers.size(); ++i) EXPECT_EQ(pointers[i].pointer, c.offsetsBytes[i]);
-        EXPECT_EQ(recorder.only({"BindBuffer"}).size(), 2u);
-    }
 }
 
 }  // namespace
