@@ -30,5 +30,6 @@
 #define RES_HEART_MTL 180
 #define RES_HEART_MESH_DATA 183
 #define RES_HEART_MESH_INDEX 184
+// Only in the tests' image (tests/fixtures): a stack of three boxes with a material each.
 #define RES_BOX_STACK_OBJ 185
 #define RES_BOX_STACK_MTL 186

@@ -31,7 +31,7 @@ const char* const kSquare =
     "v 1 1 0\n"
     "v 0 1 0\n";
 
-TEST(ObjParserTest, BackgroundRectangle) {
+TEST(ModelImporterTest, BackgroundRectangle) {
     QuietImporter importer;
     ASSERT_TRUE(importer.importModel(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL));
     ASSERT_EQ(importer.meshes.size(), 1u);
@@ -51,7 +51,7 @@ TEST(ObjParserTest, BackgroundRectangle) {
     for (const objl::Vertex& v : mesh.vertices) expectVector(v.normal, 0, 0, 1);
 }
 
-TEST(ObjParserTest, BackgroundRectangleProgressOutput) {
+TEST(ModelImporterTest, BackgroundRectangleProgressOutput) {
     QuietImporter importer;
     ASSERT_TRUE(importer.importModel(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL));
     const std::string progress =
@@ -63,7 +63,7 @@ TEST(ObjParserTest, BackgroundRectangleProgressOutput) {
     EXPECT_EQ(importer.out.str(), expected);
 }
 
-TEST(ObjParserTest, ProgressEveryThousandLines) {
+TEST(ModelImporterTest, ProgressEveryThousandLines) {
     std::string text = "g big\n";
     for (int i = 0; i < 2500; ++i) text += "# filler\n";
     QuietImporter importer;
@@ -74,7 +74,7 @@ TEST(ObjParserTest, ProgressEveryThousandLines) {
     EXPECT_EQ(importer.out.str(), "\n" + progress + progress + progress + "\n");
 }
 
-TEST(ObjParserTest, NoGroupLineGivesOneUnnamedMeshAndNoProgress) {
+TEST(ModelImporterTest, NoGroupLineGivesOneUnnamedMeshAndNoProgress) {
     QuietImporter importer;
     ASSERT_TRUE(importer.importModelText(std::string(kSquare) + "f 1 2 3\nf 1 3 4\n", ""));
     ASSERT_EQ(importer.meshes.size(), 1u);
@@ -83,14 +83,14 @@ TEST(ObjParserTest, NoGroupLineGivesOneUnnamedMeshAndNoProgress) {
     EXPECT_EQ(importer.out.str(), "\n");
 }
 
-TEST(ObjParserTest, ObjectThenGroupOfTheSameNameIsOneMesh) {
+TEST(ModelImporterTest, ObjectThenGroupOfTheSameNameIsOneMesh) {
     QuietImporter importer;
     ASSERT_TRUE(importer.importModelText(std::string(kSquare) + "o Box\ng Box\nf 1 2 3\n", ""));
     ASSERT_EQ(importer.meshes.size(), 1u);
     EXPECT_EQ(importer.meshes[0].name, "Box");
 }
 
-TEST(ObjParserTest, ThreeGroupsWithTheirMaterials) {
+TEST(ModelImporterTest, ThreeGroupsWithTheirMaterials) {
     const std::string obj = std::string("mtllib any_name.mtl\n") + kSquare +
                             "o A\nusemtl red\nf 1 2 3\n"
                             "o B\nusemtl green\nf 1 3 4\nf 2 3 4\n"
@@ -125,7 +125,7 @@ TEST(ObjParserTest, ThreeGroupsWithTheirMaterials) {
               (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 10, 11, 12}));
 }
 
-TEST(ObjParserTest, UsemtlSplitsAGroupWithUniqueNames) {
+TEST(ModelImporterTest, UsemtlSplitsAGroupWithUniqueNames) {
     const std::string obj = "mtllib parts.mtl\n" + std::string(kSquare) +
                             "g Part_2\nf 1 2 3\n"
                             "g Part\nf 1 2 3\nusemtl first\nf 1 3 4\nusemtl second\n"
@@ -144,7 +144,7 @@ TEST(ObjParserTest, UsemtlSplitsAGroupWithUniqueNames) {
     EXPECT_EQ(importer.meshes[4].material.name, "");
 }
 
-TEST(ObjParserTest, FacesBeforeTheFirstUsemtlGetItsMaterial) {
+TEST(ModelImporterTest, FacesBeforeTheFirstUsemtlGetItsMaterial) {
     const std::string obj =
         "mtllib red.mtl\n" + std::string(kSquare) + "g Part\nf 1 2 3\nusemtl red\nf 1 3 4\n";
     QuietImporter importer;
@@ -156,7 +156,7 @@ TEST(ObjParserTest, FacesBeforeTheFirstUsemtlGetItsMaterial) {
     EXPECT_EQ(importer.meshes[1].material.name, "");
 }
 
-TEST(ObjParserTest, MoreMaterialNamesThanMeshes) {
+TEST(ModelImporterTest, MoreMaterialNamesThanMeshes) {
     const std::string obj = "mtllib m\nusemtl a\nusemtl b\nusemtl c\n" + std::string(kSquare) +
                             "f 1 2 3\n";
     QuietImporter importer;
@@ -165,7 +165,7 @@ TEST(ObjParserTest, MoreMaterialNamesThanMeshes) {
     EXPECT_EQ(importer.meshes[0].material.name, "a");
 }
 
-TEST(ObjParserTest, FacesBeforeTheFirstGroupJoinIt) {
+TEST(ModelImporterTest, FacesBeforeTheFirstGroupJoinIt) {
     const std::string obj = std::string(kSquare) + "f 1 2 3\ng First\nf 1 3 4\ng Second\nf 2 3 4\n";
     QuietImporter importer;
     ASSERT_TRUE(importer.importModelText(obj, ""));
@@ -175,7 +175,7 @@ TEST(ObjParserTest, FacesBeforeTheFirstGroupJoinIt) {
     EXPECT_EQ(importer.meshes[1].name, "Second");
 }
 
-TEST(ObjParserTest, GroupLineNames) {
+TEST(ModelImporterTest, GroupLineNames) {
     struct Case {
         const char* name;
         const char* obj;
@@ -198,7 +198,7 @@ TEST(ObjParserTest, GroupLineNames) {
     }
 }
 
-TEST(ObjParserTest, RelativeIndices) {
+TEST(ModelImporterTest, RelativeIndices) {
     QuietImporter importer;
     ASSERT_TRUE(importer.importModelText("v 1 0 0\nv 2 0 0\nv 3 0 0\nf -3 -2 -1\n"
                                          "v 9 9 9\nf -4 -1 -2\n",
@@ -213,7 +213,7 @@ TEST(ObjParserTest, RelativeIndices) {
     EXPECT_EQ(v[5].pos.x, 3.0f);
 }
 
-TEST(ObjParserTest, FaceForms) {
+TEST(ModelImporterTest, FaceForms) {
     const std::string lists =
         "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.25 0.75\nvt 0.5 0.5\nvn 0 0 1\nvn 1 0 0\n";
     struct Case {
@@ -250,13 +250,13 @@ TEST(ObjParserTest, FaceForms) {
     }
 }
 
-TEST(ObjParserTest, GeneratedNormalIsNotNormalised) {
+TEST(ModelImporterTest, GeneratedNormalIsNotNormalised) {
     QuietImporter importer;
     ASSERT_TRUE(importer.importModelText("v 0 0 0\nv 2 0 0\nv 0 3 0\nf 1 2 3\n", ""));
     expectVector(importer.allVertices[0].normal, 0, 0, -6);
 }
 
-TEST(ObjParserTest, TwoCornerFaceGivesVerticesButNoMesh) {
+TEST(ModelImporterTest, TwoCornerFaceGivesVerticesButNoMesh) {
     QuietImporter importer;
     EXPECT_TRUE(importer.importModelText("v 0 0 0\nv 1 0 0\nvn 0 0 1\nf 1//1 2//1\n", ""));
     EXPECT_TRUE(importer.meshes.empty());
@@ -268,7 +268,7 @@ TEST(ObjParserTest, TwoCornerFaceGivesVerticesButNoMesh) {
     expectVector(noNormals.allVertices[1].normal, 0, 0, 0);
 }
 
-TEST(ObjParserTest, PolygonFacesAreClipped) {
+TEST(ModelImporterTest, PolygonFacesAreClipped) {
     QuietImporter importer;
     ASSERT_TRUE(importer.importModelText(std::string(kSquare) + "f 1 2 3 4\n"
                                          "v 0 0 0\nv 4 0 0\nv 4 4 0\nv 2 1 0\nv 0 4 0\n"
@@ -279,7 +279,7 @@ TEST(ObjParserTest, PolygonFacesAreClipped) {
               (std::vector<std::uint32_t>{0, 1, 3, 1, 2, 3, 5, 6, 7, 4, 5, 8, 5, 7, 8}));
 }
 
-TEST(ObjParserTest, EmptyModels) {
+TEST(ModelImporterTest, EmptyModels) {
     struct Case {
         const char* name;
         const char* obj;
@@ -299,7 +299,7 @@ TEST(ObjParserTest, EmptyModels) {
     EXPECT_FALSE(importer.importModel(9999, RES_RECTANGLE_MTL));
 }
 
-TEST(ObjParserTest, CarriageReturns) {
+TEST(ModelImporterTest, CarriageReturns) {
     struct Case {
         const char* name;
         std::string obj;
@@ -325,7 +325,7 @@ TEST(ObjParserTest, CarriageReturns) {
     }
 }
 
-TEST(ObjParserTest, MaterialIdsDecideAloneAndFirstNameWins) {
+TEST(ModelImporterTest, MaterialIdsDecideAloneAndFirstNameWins) {
     const std::string obj = "mtllib first.mtl\nmtllib second.mtl\ng a\nusemtl m\n" +
                             std::string(kSquare) + "f 1 2 3\n";
     QuietImporter importer;
@@ -335,7 +335,7 @@ TEST(ObjParserTest, MaterialIdsDecideAloneAndFirstNameWins) {
     EXPECT_EQ(importer.meshes[0].material.specularExponent, 7.0f);
 }
 
-TEST(ObjParserTest, ReimportEmptiesResultsButKeepsMaterials) {
+TEST(ModelImporterTest, ReimportEmptiesResultsButKeepsMaterials) {
     QuietImporter importer;
     ASSERT_TRUE(importer.importModel(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL));
     ASSERT_TRUE(importer.importModel(RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL));
@@ -345,7 +345,7 @@ TEST(ObjParserTest, ReimportEmptiesResultsButKeepsMaterials) {
     EXPECT_EQ(importer.materials.size(), 2u);
 }
 
-TEST(ObjParserTest, BuildFaceVerticesAlone) {
+TEST(ModelImporterTest, BuildFaceVerticesAlone) {
     const std::vector<Vector3> positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     const std::vector<objl::Vector2> uvs = {{0.5f, 0.25f}};
     const std::vector<Vector3> normals = {{0, 1, 0}};
