@@ -62,17 +62,19 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments)
         width = 800;
         height = 600;
     }
-    route_ = std::make_unique<GLFWRoute>(args_, width, height);
+    auto route = std::make_unique<GLFWRoute>(args_, width, height);
+    glfwRoute_ = route.get();
+    route_ = std::move(route);
     loadEntryPoints();
     setFixedGLState();
-    route_->coverEveryMonitor();
+    glfwRoute_->coverEveryMonitor();
 }
 
 // The route releases the surfaces: the other monitors' first, the primary's last.
 GLFWApplication::~GLFWApplication() = default;
 
 GLFWwindow* GLFWApplication::window() const {
-    return route_->primaryWindow();
+    return glfwRoute_->primaryWindow();
 }
 
 const std::vector<std::unique_ptr<Surface>>& GLFWApplication::surfaces() const {

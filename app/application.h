@@ -12,6 +12,7 @@
 
 struct GLFWwindow;
 class GLFWRoute;
+class WindowRoute;
 
 // The run: its start-up and its loop, one per process. The surfaces come from a window
 // route (full screen, a window on every monitor; in a host window, one window in the
@@ -69,7 +70,10 @@ private:
     bool shouldEnd() const;
 
     ScreensaverArgs args_;
-    std::unique_ptr<GLFWRoute> route_;
+    // The loop knows the route only by its interface; the window library's route is
+    // also kept by its own type for the start-up and window().
+    std::unique_ptr<WindowRoute> route_;
+    GLFWRoute* glfwRoute_ = nullptr;
     double startTime_ = 0.0;
     FramePacer pacer_;
     FpsMeter fpsMeter_;  // the "--fps" report

@@ -37,7 +37,7 @@ public:
     void coverEveryMonitor();
     // Builds the scene of each surface that shows one, the primary's first; from then on a
     // surface that comes later gets its scene when it is arranged.
-    void buildScenes();
+    void buildScenes() override;
     // The primary surface's window.
     GLFWwindow* primaryWindow() const;
 

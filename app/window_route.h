@@ -14,6 +14,9 @@ public:
 
     // Every surface, the primary first (its frames are the ones counted).
     virtual const std::vector<std::unique_ptr<Surface>>& surfaces() const = 0;
+    // Builds the scene of each surface that shows one, and of those that come later;
+    // leaves the primary's context current.
+    virtual void buildScenes() = 0;
     // Brings the surfaces up to date at `now` (seconds on the route's clock): monitors
     // that came, went, moved or passed on the primary role, the host's size, what can be
     // seen, who gets the input. False when there is nothing left to draw in.
