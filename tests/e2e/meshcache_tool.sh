@@ -37,7 +37,7 @@ done
 
 # A multi-mesh model at another scale.
 mkdir "$work/boxes"
-run_tool "$here/resources/box_stack.obj" "$here/resources/box_stack.mtl" 2 "$work/boxes"
+run_tool "$here/tests/fixtures/box_stack.obj" "$here/tests/fixtures/box_stack.mtl" 2 "$work/boxes"
 [ "$(tr -d '\r' <"$work/out")" = "vertices 72 indices 108" ] && pass "box stack" || fail "box stack: $(cat "$work/out" "$work/err")"
 [ "$(stat -c %s "$work/boxes/GLFWDrawableObject_data.bin")" = 6912 ] || fail "box stack record bytes"
 

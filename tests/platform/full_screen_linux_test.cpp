@@ -60,6 +60,9 @@ protected:
         requestSceneContext();
         cover_ = platform::openFullScreenWindow(monitor_, width_, height_, "full screen test");
         ASSERT_NE(cover_, nullptr);
+        // The window's requests were only sent: the server may answer the other client
+        // first unless it has handled them.
+        XSync(glfwGetX11Display(), False);
         glfwMakeContextCurrent(GLTest::window_);
     }
     void TearDown() override {
