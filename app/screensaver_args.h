@@ -46,15 +46,6 @@ struct ScreensaverArgs {
     std::string refusal;
 };
 
-// The frames a second a run keeps to unless told otherwise: in a preview, and
-// everywhere else.
-constexpr int kPreviewMaxFps = 30;
-constexpr int kFullScreenMaxFps = 60;
-
-// The seconds from one frame to the next that `args` asks for, 0 for no cap: the
-// frame-rate cap when given, else the delay when given, else the mode's default.
-double frameInterval(const ScreensaverArgs& args);
-
 // Reads a window id: decimal, or hexadecimal after "0x" or "0X", the whole word, not 0
 // and at most 32 bits. False when `text` is none.
 bool parseWindowId(const std::string& text, std::uintptr_t* id);
