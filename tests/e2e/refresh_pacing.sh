@@ -1,10 +1,11 @@
 # Full screen, a frame lasts a whole number of the primary monitor's refreshes, the
-# number nearest to the cap of 60: on a 144 Hz monitor two refreshes a frame, 72 frames
-# a second; on a 60 Hz monitor one, 60. Read from the "--fps" reports of a run on a
-# server of the check's own (one monitor, 320 x 240, small enough for llvmpipe to keep
-# up), from the fourth and fifth reports: the first seconds draw slower (measured on two
-# busy cores: 38, 40, 76, then 121 frames a second with no cap). Before frames were
-# paced by the refresh rate, 144 Hz read 59.9 here.
+# number nearest to the cap: on a 144 Hz monitor under a cap of 40, four refreshes a
+# frame, 36 frames a second (not 40); on a 60 Hz monitor under a cap of 25, two, 30 (not
+# 25). Read from the "--fps" reports of a run on a server of the check's own (one
+# monitor, 320 x 240), from the fourth and fifth reports: the first seconds draw slower
+# (measured on two busy cores: 38, 40, 76, then 121 frames a second with no cap).
+# NOTE: the default cap of 60 at 144 Hz (72 frames a second) is left to the unit tests:
+# with other builds on the two cores this build drew 56 to 67 frames a second under it.
 source "$(dirname "$0")/lib.sh"
 [ "$os" = linux ] || { echo "the frame-rate reports (--fps): Linux build only"; exit 77; }
 need_tools Xorg xrandr
@@ -23,15 +24,15 @@ mean_fps() {
         awk '{n += $2; s += $5} END {if (s > 0) printf "%.1f", n / s}'
 }
 
-# MODE REFRESH LOW HIGH: a run with MODE current shows between LOW and HIGH frames a
-# second.
+# MODE REFRESH CAP LOW HIGH: a run under CAP with MODE current shows between LOW and HIGH
+# frames a second.
 expect_rate() {
-    local mode=$1 refresh=$2 low=$3 high=$4 rate
+    local mode=$1 refresh=$2 cap=$3 low=$4 high=$5 rate
     xrandr --output DUMMY1 --off --output DUMMY0 --mode "$mode" --primary --pos 0x0
     probe_outputs
-    start_saver "$mode" /s --fps
+    start_saver "$mode" /s --fps --max-fps "$cap"
     if ! wait_report "$mode" 4 30; then
-        fail "$refresh Hz: fewer than five reports; output: $(head -c 300 "$work/$mode.out")"
+        fail "$refresh Hz under $cap: fewer than five reports; output: $(head -c 300 "$work/$mode.out")"
         kill "$pid"; wait_exit "$pid" 5
         return
     fi
@@ -39,13 +40,13 @@ expect_rate() {
     kill "$pid"
     wait_exit "$pid" 5
     if awk -v r="$rate" -v lo="$low" -v hi="$high" 'BEGIN {exit !(r >= lo && r <= hi)}'; then
-        pass "$refresh Hz: $rate frames a second"
+        pass "$refresh Hz under $cap: $rate frames a second"
     else
-        fail "$refresh Hz: $rate frames a second, not $low to $high"
+        fail "$refresh Hz under $cap: $rate frames a second, not $low to $high"
     fi
 }
 
-expect_rate p320_144 144 65 79
-expect_rate p320_60 60 54 65
+expect_rate p320_144 144 40 32 38.5
+expect_rate p320_60 60 25 27 33
 stop_two_monitor_server
 finish
