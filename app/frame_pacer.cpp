@@ -13,8 +13,16 @@ double frameInterval(const ScreensaverArgs& args) {
     return cap > 0 ? 1.0 / cap : 0.0;
 }
 
+namespace {
+
+// Below this a refresh rate is no monitor's (Hz): Windows reports 1 for "the hardware's
+// default", and a frame of that many refreshes would last a second.
+constexpr double kLowestRefreshHz = 10.0;
+
+}  // namespace
+
 int refreshesPerFrame(double capInterval, double refreshHz) {
-    if (!(capInterval > 0.0) || !(refreshHz > 0.0)) return 0;
+    if (!(capInterval > 0.0) || !(refreshHz >= kLowestRefreshHz)) return 0;
     // 59.94 Hz under a cap of 60: 0.999 refreshes, so 1; a cap of 1 frame a second at
     // 1000 Hz is 1000, well inside an int.
     return std::max(1, static_cast<int>(std::lround(refreshHz * capInterval)));

@@ -13,7 +13,8 @@ double frameInterval(const ScreensaverArgs& args);
 // The refreshes of a monitor that refreshes `refreshHz` times a second that one frame
 // lasts under a cap of `capInterval` seconds a frame: the whole number nearest to the
 // cap, at least 1 (144 Hz under 1/60 s: 2). 0 when nothing is known to pace by: no cap
-// (`capInterval` 0), or a refresh rate of 0 (unknown; a virtual display reports it).
+// (`capInterval` 0), or a refresh rate of 0 (unknown; a virtual display reports it) or
+// another below any monitor's (Windows reports 1 for "the hardware's default").
 // The one rule for every window route: what it paces by (a timer, the swap interval,
 // the compositor's frame callbacks) is its own.
 int refreshesPerFrame(double capInterval, double refreshHz);

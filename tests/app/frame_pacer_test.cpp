@@ -56,6 +56,8 @@ TEST(FramePacer, AFrameLastsTheWholeRefreshesNearestTheCap) {
         {"a delay of 16666 us at 144 Hz", 0.016666, 144, 2, 72, 2},
         {"a cap above the refresh rate: every refresh", 1.0 / 1000, 60, 1, 60, 1},
         {"refresh rate unknown: the cap itself", 1.0 / 60, 0, 0, 60, 1},
+        {"the hardware's default (1 Hz): unknown", 1.0 / 60, 1, 0, 60, 1},
+        {"a preview's 30, refresh rate unknown", 1.0 / 30, 0, 0, 30, 1},
         {"no cap at 144 Hz: no pacing", 0.0, 144, 0, 0, 1},
         {"no cap, refresh rate unknown", 0.0, 0, 0, 0, 1},
     };
