@@ -39,10 +39,11 @@ public:
     // longer enabled, a stop signal, or the arguments' time is up.
     void runFrames();
     // One turn of the loop: draws every surface that can show a frame, all for the time
-    // the frame is planned for (one frame interval after the last one's), then waits for events until the next frame is due (input is handled as it comes).
-    // While the primary surface cannot show a frame (full screen or in a host window:
-    // unmapped, covered, iconified, the display off) it draws nothing and only waits for
-    // events. False once the run should end.
+    // the frame is planned for (one frame interval after the last one's), then waits for
+    // events until the next frame is due (input is handled as it comes). While the
+    // primary surface cannot show a frame (full screen or in a host window: unmapped,
+    // covered, iconified, the display off) it draws nothing and only waits for events.
+    // False once the run should end.
     bool step();
     // Draws the primary surface's scene for time `t` (seconds) at its size, without
     // presenting it.

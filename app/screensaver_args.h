@@ -27,7 +27,8 @@ struct ScreensaverArgs {
     bool modeGiven = false;  // the line named a mode: "/s", "/p", "/c" or a daemon's target
     std::uintptr_t hostWindow = 0;  // the handle read after the option, 0 when none
     bool showFps = false;           // frame rate on standard error once a second
-    // Frames a second at most, 0 for no cap; -1 for the mode's default.
+    // Frames a second at most (full screen, about that: see pacedInterval in
+    // app/frame_pacer.h), 0 for no cap; -1 for the mode's default.
     int maxFps = -1;
     // Microseconds from one frame to the next, 0 for no cap; -1 when not given. The
     // frame-rate cap wins when both are given.
