@@ -112,7 +112,7 @@ void GLFWApplication::runFrames() {
     }
 }
 
-bool GLFWApplication::drawFrame(double now) {
+bool GLFWApplication::drawFrame(double t) {
     bool drawn = false;
     bool switched = false;
     // A frame cannot be cut short, and the first ones take the longest: a stop signal
@@ -129,7 +129,7 @@ bool GLFWApplication::drawFrame(double now) {
             surface->makeCurrent();
             switched = true;
         }
-        surface->drawScene(now);
+        surface->drawScene(t);
         surface->present();
         drawn = true;
         if (!isPrimary) continue;
@@ -143,15 +143,24 @@ bool GLFWApplication::drawFrame(double now) {
     return drawn;
 }
 
+void GLFWApplication::followRefreshRate() {
+    const double refresh = route_->refreshRate();
+    if (refresh == refreshHz_) return;
+    refreshHz_ = refresh;
+    pacer_.setInterval(pacedInterval(frameInterval(args_), refresh));
+}
+
 bool GLFWApplication::step() {
     const double start = route_->now();
     if (!route_->follow(start) || shouldEnd()) return false;
-    if (!drawFrame(start)) {
+    followRefreshRate();
+    // The frame shows the scene at the time it is planned for, whatever the clock says
+    // now: motion steps evenly however long each frame took.
+    if (!drawFrame(pacer_.frameStarts(start))) {
         fpsMeter_.drawingPaused();
         // Where the visibility notices do not end the wait, look again within a frame
         // interval, so drawing resumes on time.
-        const double capped = frameInterval(args_);
-        const double interval = capped > 0.0 ? capped : 1.0 / kFullScreenMaxFps;
+        const double interval = pacer_.capped() ? pacer_.interval() : 1.0 / kFullScreenMaxFps;
         route_->waitEvents(route_->visibilityNeedsLooking() ? std::min(interval, kHiddenWaitSeconds)
                                                             : kHiddenWaitSeconds);
         // Drawing starts afresh from the restore, not from a backlog of deadlines.
@@ -165,7 +174,6 @@ bool GLFWApplication::step() {
     }
     route_->pollEvents();
     if (!pacer_.capped()) return !shouldEnd();
-    pacer_.frameStarted(start);
     for (;;) {
         if (shouldEnd()) return false;
         const double left = pacer_.due() - route_->now();

@@ -39,11 +39,12 @@ public:
     // down (not in a host window), a window asked to close, the host window gone or no
     // longer enabled, a stop signal, or the arguments' time is up.
     void runFrames();
-    // One turn of the loop: draws every surface that can show a frame, all for one time,
-    // then waits for events until the next frame is due (input is handled as it comes).
-    // While the primary surface cannot show a frame (full screen or in a host window:
-    // unmapped, covered, iconified, the display off) it draws nothing and only waits for
-    // events. False once the run should end.
+    // One turn of the loop: draws every surface that can show a frame, all for the time
+    // the frame is planned for (one frame interval after the last one's), then waits for
+    // events until the next frame is due (input is handled as it comes). While the
+    // primary surface cannot show a frame (full screen or in a host window: unmapped,
+    // covered, iconified, the display off) it draws nothing and only waits for events.
+    // False once the run should end.
     bool step();
     // Draws the primary surface's scene for time `t` (seconds) at its size, without
     // presenting it.
@@ -66,7 +67,11 @@ public:
 private:
     Surface& primary() const { return *surfaces().front(); }
     void loadEntryPoints();
-    bool drawFrame(double now);
+    // Draws and presents every surface that can show a frame, all for time `t`; false
+    // when none could.
+    bool drawFrame(double t);
+    // Paces the frames by the primary monitor's refresh rate when it changed.
+    void followRefreshRate();
     bool shouldEnd() const;
 
     ScreensaverArgs args_;
@@ -75,6 +80,9 @@ private:
     std::unique_ptr<WindowRoute> route_;
     GLFWRoute* glfwRoute_ = nullptr;
     double startTime_ = 0.0;
+    // The primary monitor's refresh rate the pacer keeps to (Hz), 0 when unknown: until
+    // it is read, the pacer keeps to the cap itself.
+    double refreshHz_ = 0.0;
     FramePacer pacer_;
     FpsMeter fpsMeter_;  // the "--fps" report
 };

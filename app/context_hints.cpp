@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "app/frame_pacer.h"
 #include "base/build_switches.h"
 
 WindowLibraryCalls gWindowLibraryCalls = {glfwWindowHint, glfwSwapInterval};
@@ -17,6 +18,6 @@ void requestSceneContext() {
     hint(GLFW_STEREO, 0);
 }
 
-void setSceneSwapInterval() {
-    gWindowLibraryCalls.swapInterval(1);
+void setSceneSwapInterval(double capInterval, double refreshHz) {
+    gWindowLibraryCalls.swapInterval(swapIntervalFor(capInterval, refreshHz));
 }

@@ -14,6 +14,8 @@ extern WindowLibraryCalls gWindowLibraryCalls;
 // created after it; the screensaver, the frame tool and the tests all use it.
 void requestSceneContext();
 
-// The swap interval of the scene's windows, for the current context: one (wait for the
-// vertical blank).
-void setSceneSwapInterval();
+// The swap interval of the primary's window, for the current context: the refreshes a
+// frame lasts under a cap of `capInterval` seconds a frame on a monitor that refreshes
+// `refreshHz` times a second (2 for a cap of 60 at 144 Hz), where the driver honours
+// it; 1 (every vertical blank) with no cap or an unknown refresh rate (0).
+void setSceneSwapInterval(double capInterval, double refreshHz);

@@ -33,7 +33,8 @@ const OptionName kOptions[] = {
     {"visual", Option::Visual, "NAME", false, "accepted and ignored"},
     {"delay", Option::Delay, "N", false, "N microseconds from one frame to the next (0: no cap, at most 1000000)"},
     {"max-fps", Option::MaxFps, "N", false,
-     "draw at most N frames a second (0: no cap; default 60, and 30 in a preview); wins over --delay"},
+     "draw at most N frames a second (0: no cap; default 60, and 30 in a preview); full screen, "
+     "about N: a whole number of the monitor's refreshes a frame, the nearest; wins over --delay"},
     {"monitors", Option::Monitors, "WHICH", false,
      "full screen, the scene on every monitor (all, the default) or on the primary monitor only "
      "(primary, the others black)"},

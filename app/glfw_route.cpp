@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/frame_pacer.h"
 #include "app/refusal.h"
 #include "base/build_switches.h"
 #include "base/failure.h"
@@ -38,6 +39,13 @@ MonitorPlace placeOf(GLFWmonitor* monitor) {
         place.height = mode->height;
     }
     return place;
+}
+
+// How many times a second `monitor` refreshes in its current mode; 0 when unknown (a
+// virtual display's modes report 0).
+double refreshOf(GLFWmonitor* monitor) {
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode ? mode->refreshRate : 0.0;
 }
 
 // What the window library reports goes through the failure funnel, except while a host
@@ -191,15 +199,17 @@ void GLFWRoute::coverMonitor(GLFWmonitor* monitor) {
 }
 
 // Gives each surface its part, decided here once: the first (the primary monitor's)
-// shows the scene and waits for the vertical blank; the others show the scene too or
-// stay black, as the arguments say, and never wait (waiting again for each window would
+// shows the scene and presents every few vertical blanks, as many as a frame lasts at the
+// primary monitor's refresh rate (read here); the others show the scene too or stay
+// black, as the arguments say, and never wait (waiting again for each window would
 // divide the frame rate by the number of monitors).
 void GLFWRoute::arrangeSurfaces() {
+    refreshHz_ = fullScreen() ? refreshOf(primary().monitor) : 0.0;
     for (std::size_t i = 0; i < surfaces_.size(); ++i) {
         GLFWSurface& surface = surfaceAt(i);
         glfwMakeContextCurrent(surface.window());
         if (i == 0)
-            setSceneSwapInterval();
+            setSceneSwapInterval(frameInterval(args_), refreshHz_);
         else
             gWindowLibraryCalls.swapInterval(0);
         surface.showScene(i == 0 || args_.sceneOnEveryMonitor);
@@ -260,6 +270,9 @@ void GLFWRoute::followMonitors(double now) {
         std::rotate(surfaces_.begin(), first, first + 1);
         changed = true;
     }
+    // The primary switched to a mode of the same size at another refresh rate: the frames
+    // are paced anew.
+    if (refreshOf(primary().monitor) != refreshHz_) changed = true;
     if (!changed) return;
     arrangeSurfaces();
     // The window that had the keyboard may be gone: input goes to the primary's.

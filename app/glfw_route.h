@@ -49,6 +49,7 @@ public:
     // Full screen and in a host window the visibility notices come on a connection of
     // their own.
     bool visibilityNeedsLooking() const override { return fullScreen() || hosted(); }
+    double refreshRate() const override { return refreshHz_; }
     double now() const override;
     Wake waker() const override;
 
@@ -70,6 +71,8 @@ private:
     bool inputEnded_ = false;
     bool scenesBuilt_ = false;
     double lastMonitorCheck_ = 0.0;
+    // Full screen: the primary monitor's refresh rate as last read (Hz), 0 when unknown.
+    double refreshHz_ = 0.0;
 };
 
 // Ends the process with the refusal (one line, code 2) unless `window` can take a run.

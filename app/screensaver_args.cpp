@@ -14,16 +14,6 @@ bool isFullScreenRun(ScreensaverMode mode) {
     return mode == ScreensaverMode::Run;
 }
 
-double frameInterval(const ScreensaverArgs& args) {
-    int cap = args.mode == ScreensaverMode::Preview ? kPreviewMaxFps : kFullScreenMaxFps;
-    if (args.maxFps >= 0) {
-        cap = args.maxFps;
-    } else if (args.frameDelayMicros >= 0) {
-        return args.frameDelayMicros / 1e6;
-    }
-    return cap > 0 ? 1.0 / cap : 0.0;
-}
-
 bool parseWindowId(const std::string& text, std::uintptr_t* id) {
     const char* digits = text.c_str();
     int base = 10;

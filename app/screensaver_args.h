@@ -27,7 +27,8 @@ struct ScreensaverArgs {
     bool modeGiven = false;  // the line named a mode: "/s", "/p", "/c" or a daemon's target
     std::uintptr_t hostWindow = 0;  // the handle read after the option, 0 when none
     bool showFps = false;           // frame rate on standard error once a second
-    // Frames a second at most, 0 for no cap; -1 for the mode's default.
+    // Frames a second at most (full screen, about that: see pacedInterval in
+    // app/frame_pacer.h), 0 for no cap; -1 for the mode's default.
     int maxFps = -1;
     // Microseconds from one frame to the next, 0 for no cap; -1 when not given. The
     // frame-rate cap wins when both are given.
@@ -45,15 +46,6 @@ struct ScreensaverArgs {
     // naming the value; empty when it may.
     std::string refusal;
 };
-
-// The frames a second a run keeps to unless told otherwise: in a preview, and
-// everywhere else.
-constexpr int kPreviewMaxFps = 30;
-constexpr int kFullScreenMaxFps = 60;
-
-// The seconds from one frame to the next that `args` asks for, 0 for no cap: the
-// frame-rate cap when given, else the delay when given, else the mode's default.
-double frameInterval(const ScreensaverArgs& args);
 
 // Reads a window id: decimal, or hexadecimal after "0x" or "0X", the whole word, not 0
 // and at most 32 bits. False when `text` is none.

@@ -32,6 +32,10 @@ public:
     // Whether what can be seen changes without an event that ends the route's wait: a
     // loop that draws nothing then looks again within a frame interval.
     virtual bool visibilityNeedsLooking() const = 0;
+    // The refresh rate of the monitor the primary surface covers, in Hz, as last read
+    // (it follows mode changes); 0 when unknown or when the surface covers no monitor.
+    // The loop paces its frames by it.
+    virtual double refreshRate() const = 0;
     // The route's clock, in seconds.
     virtual double now() const = 0;
     // A function that ends the route's wait when called from any thread.

@@ -102,6 +102,32 @@ protected:
     ScreensaverArgs args_;
 };
 
+// The primary's window presents every few vertical blanks, as many as a frame lasts at
+// the primary monitor's refresh rate; every one with no cap or no known rate.
+TEST_F(ApplicationTest, PrimarySwapIntervalIsTheRefreshesAFrameLasts) {
+    struct Case {
+        const char* name;
+        double capInterval;
+        double refreshHz;
+        int swapInterval;
+    };
+    const Case cases[] = {
+        {"144 Hz under 60", 1.0 / 60, 144, 2},
+        {"60 Hz under 60", 1.0 / 60, 60, 1},
+        {"165 Hz under 60", 1.0 / 60, 165, 3},
+        {"refresh rate unknown", 1.0 / 60, 0, 1},
+        {"no cap", 0.0, 144, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GLCallRecorder recorder(GLCallRecorder::kStateCalls);
+        setSceneSwapInterval(c.capInterval, c.refreshHz);
+        EXPECT_EQ(recorder.only({"SwapInterval"}).size(), 1u);
+        EXPECT_EQ(recorder.calls.back().name, "SwapInterval");
+        EXPECT_EQ(recorder.calls.back().values, std::vector<float>{static_cast<float>(c.swapInterval)});
+    }
+}
+
 // Whatever state the context had before, the fixed state is what it has after.
 TEST_F(ApplicationTest, FixedStateReachesTheContext) {
     glCullFace(GL_FRONT);

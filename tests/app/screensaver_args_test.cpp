@@ -69,33 +69,6 @@ TEST(ParseCommandLine, NullLineNamesNoMode) {
     EXPECT_EQ(args.refusal, "");
 }
 
-// The cap wins over the delay, the delay over the mode's default; 0 in either is no cap.
-TEST(FrameInterval, CapThenDelayThenTheModesDefault) {
-    struct IntervalCase {
-        ScreensaverMode mode;
-        int maxFps;
-        int frameDelayMicros;
-        double seconds;
-    };
-    const IntervalCase cases[] = {
-        {ScreensaverMode::Run, -1, -1, 1.0 / 60},
-        {ScreensaverMode::Embedded, -1, -1, 1.0 / 60}, {ScreensaverMode::Windowed, -1, -1, 1.0 / 60},
-        {ScreensaverMode::Preview, -1, -1, 1.0 / 30},  {ScreensaverMode::Run, 5, -1, 0.2},
-        {ScreensaverMode::Preview, 0, -1, 0.0},        {ScreensaverMode::Embedded, -1, 100000, 0.1},
-        {ScreensaverMode::Preview, -1, 16666, 0.016666}, {ScreensaverMode::Run, -1, 0, 0.0},
-        {ScreensaverMode::Run, 10, 0, 0.1},            {ScreensaverMode::Embedded, 0, 500000, 0.0},
-    };
-    for (const IntervalCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << ", cap " << c.maxFps
-                                        << ", delay " << c.frameDelayMicros);
-        ScreensaverArgs args;
-        args.mode = c.mode;
-        args.maxFps = c.maxFps;
-        args.frameDelayMicros = c.frameDelayMicros;
-        EXPECT_DOUBLE_EQ(frameInterval(args), c.seconds);
-    }
-}
-
 TEST(ParseWindowId, DecimalOrHexOnly) {
     struct IdCase {
         const char* text;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/daemon_options.h"
+#include "app/frame_pacer.h"
 #include "app/screensaver_args.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
