@@ -26,6 +26,9 @@ const Vector3f kLightPosition(50.0f, 80.0f, 80.0f);
 constexpr int kHeartVertices = 15984;
 constexpr int kHeartIndices = 15984;
 constexpr int kTextureSize = 512;
+// Pixels the hearts' target reaches beyond the box that made it grow: the hearts' sway
+// moves the box by a few pixels a second.
+constexpr int kReachSpare = 32;
 
 const Vector3f kAxisX(1.0f, 0.0f, 0.0f);
 const Vector3f kAxisY(0.0f, 1.0f, 0.0f);
@@ -102,7 +105,8 @@ void HeartScene::applySize() {
         ballField_->reshape(width(), height());
         backgroundCoversViewport_ = ballField_->coversViewport();
     }
-    if (heartsTarget_) heartsTarget_->size(width(), height(), heartSamples_);
+    // The hearts' target is sized again at the next frame that needs it.
+    heartsReach_[0] = heartsReach_[1] = 0;
 }
 
 void HeartScene::draw(double t) {
@@ -135,10 +139,18 @@ void HeartScene::drawFrame() {
         const int count = static_cast<int>(heartCorners_.size() / 3);
         heartsBox_ = unite(screenBox(projectionView * heartModels[0], heartCorners_.data(), count, width, height),
                            screenBox(projectionView * heartModels[1], heartCorners_.data(), count, width, height));
-        // Made at the first frame that needs it; reshape sizes it from then on.
-        if (!heartsTarget_) {
-            heartsTarget_ = std::make_unique<MultisampleTarget>();
-            heartsTarget_->size(width, height, heartSamples_);
+        // Made at the first frame that needs it. It reaches from the window's corner to
+        // the box's far corner, so the box keeps its window coordinates (the viewport is
+        // the window's and only the attachment is smaller); it grows when a box reaches
+        // further, with room to spare for the hearts' sway. At 1920 x 1080 with four
+        // samples that is about 60 % of the window's 66 MB, which the driver allocates and
+        // zeroes on the way to the first frame.
+        if (!heartsTarget_) heartsTarget_ = std::make_unique<MultisampleTarget>();
+        const int reachX = heartsBox_.x + heartsBox_.width, reachY = heartsBox_.y + heartsBox_.height;
+        if (reachX > heartsReach_[0] || reachY > heartsReach_[1]) {
+            heartsReach_[0] = std::min(width, std::max(heartsReach_[0], reachX + kReachSpare));
+            heartsReach_[1] = std::min(height, std::max(heartsReach_[1], reachY + kReachSpare));
+            heartsTarget_->size(heartsReach_[0], heartsReach_[1], heartSamples_);
         }
     }
     // The ball-by-ball background writes every pixel of its rectangle; where that is

@@ -74,7 +74,10 @@ public:
     // screen had, by default); 0 or 1 draws them straight into it, one sample a pixel.
     // A change makes the multisampled target afresh at the next frame that needs it.
     void setHeartSamples(int samples) {
-        if (samples != heartSamples_) heartsTarget_.reset();
+        if (samples != heartSamples_) {
+            heartsTarget_.reset();
+            heartsReach_[0] = heartsReach_[1] = 0;
+        }
         heartSamples_ = samples;
     }
     int heartSamples() const { return heartSamples_; }
@@ -129,6 +132,9 @@ private:
     std::vector<float> heartCorners_;
     int heartSamples_ = 4;
     std::unique_ptr<MultisampleTarget> heartsTarget_;
+    // The hearts' target's width and height: the farthest corner of a box so far, and
+    // some room; 0 until a frame sizes it.
+    int heartsReach_[2] = {0, 0};
     PixelBox heartsBox_;
     BackgroundMode backgroundMode_ = BackgroundMode::kNone;
     std::function<void(FramePass)> passListener_;
