@@ -43,6 +43,9 @@ const char* unsupportedContextText(int loaderResult, std::string* storage) {
 
 GLFWApplication::GLFWApplication(ScreensaverArgs arguments)
     : args_(arguments), pacer_(frameInterval(arguments)) {
+    // The driver can hang for good making a context current on a window that a host
+    // took away with it; a watch ends such a start (see watchHostDuringStart).
+    if (drawsInHostWindow(args_.mode)) platform::watchHostDuringStart(args_.hostWindow);
     GLFWRoute::startWindowLibrary();
     // The size rule.
     int width = 0, height = 0;
@@ -71,7 +74,9 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments)
 }
 
 // The route releases the surfaces: the other monitors' first, the primary's last.
-GLFWApplication::~GLFWApplication() = default;
+GLFWApplication::~GLFWApplication() {
+    platform::endStartWatch();
+}
 
 GLFWwindow* GLFWApplication::window() const {
     return glfwRoute_->primaryWindow();
@@ -90,6 +95,8 @@ void GLFWApplication::loadEntryPoints() {
 }
 
 void GLFWApplication::setupScene() {
+    // The windows and their contexts are made: from here the loop follows the host.
+    platform::endStartWatch();
     route_->buildScenes();
 }
 
@@ -98,6 +105,9 @@ void GLFWApplication::drawScene(double t) {
 }
 
 void GLFWApplication::runMainLoop() {
+    // A host that went away, or a stop asked for, while the windows and the context were
+    // made ends the run before the scenes are built (a third of a second or more).
+    if (!route_->follow(route_->now()) || shouldEnd()) return;
     setupScene();
     // From the first frame on there is a scene and a window to release on the way out.
     // A stop signal wakes the loop's wait, so the run ends at once at any frame rate.

@@ -37,4 +37,13 @@ struct HostState {
 // server that a frame in a host window makes.
 HostState queryHost(NativeWindow window);
 
+// Watches `window` from another thread while the run starts: if it is destroyed and the
+// start has not ended (endStartWatch) within 1.2 s, the process ends with
+// code 0, as a run ends when its host goes away. The driver may otherwise wait forever
+// for a window that went with its host (measured: a context made current on it hangs in
+// the software rasteriser). Windows: nothing to do.
+void watchHostDuringStart(NativeWindow window);
+// The start is over: from here the loop follows the host itself.
+void endStartWatch();
+
 }  // namespace platform

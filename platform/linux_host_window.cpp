@@ -1,4 +1,11 @@
 #include <X11/Xlib.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "platform/host_window.h"
 
@@ -34,7 +41,48 @@ bool queryGeometry(NativeWindow window, int* width, int* height) {
     return true;
 }
 
+// The watch of the current start; endStartWatch moves it on, which ends every watch
+// that was started before.
+std::atomic<unsigned> gWatch{0};
+
+// How often the watch looks at the host, and how long a start may go on after the host
+// went before the watch ends it.
+constexpr auto kWatchPeriod = std::chrono::milliseconds(50);
+constexpr int kWatchGracePeriods = 24;  // 1.2 s
+
+// Whether `window` still exists, asked over `connection`; its errors come back with the
+// reply and never reach Xlib's process-wide handler.
+bool windowExists(xcb_connection_t* connection, NativeWindow window, bool* connectionLost) {
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_geometry_reply_t* reply =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(window)), &error);
+    std::free(reply);
+    std::free(error);
+    *connectionLost = !reply && !error;
+    return reply != nullptr;
+}
+
 }  // namespace
+
+void watchHostDuringStart(NativeWindow window) {
+    if (window == 0 || window > 0xFFFFFFFFu) return;
+    const unsigned watch = ++gWatch;
+    std::thread([window, watch] {
+        const auto ended = [watch] { return gWatch != watch; };
+        // A connection of the thread's own: Xlib's are not to be shared between threads.
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        bool lost = xcb_connection_has_error(connection) != 0;
+        while (!lost && !ended() && windowExists(connection, window, &lost)) std::this_thread::sleep_for(kWatchPeriod);
+        xcb_disconnect(connection);
+        if (lost || ended()) return;
+        for (int i = 0; i < kWatchGracePeriods && !ended(); ++i) std::this_thread::sleep_for(kWatchPeriod);
+        if (!ended()) _exit(0);
+    }).detach();
+}
+
+void endStartWatch() {
+    ++gWatch;
+}
 
 HostFitness hostFitness(NativeWindow window) {
     Display* display = hostDisplay();

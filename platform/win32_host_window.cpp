@@ -34,4 +34,8 @@ HostState queryHost(NativeWindow window) {
     return state;
 }
 
+void watchHostDuringStart(NativeWindow) {}
+
+void endStartWatch() {}
+
 }  // namespace platform
