@@ -84,6 +84,9 @@ focus_text() {
 run_row() {
     local row=$1 layout=$2 what
     what="$row, $([ "$layout" = two ] && echo "two monitors" || echo "one monitor")"
+    local modes_before saver_before left
+    modes_before=$(xrandr --current | grep -E '^[A-Z]|\*')
+    saver_before=$(xset q | sed -n '/Screen Saver:/,/^[A-Z]/p')
     start_saver "$row-$layout" /s
     wait_window Vestrelle 20 >/dev/null || fail "$what: no window within 20 s"
     # The windows go in place at once; the first frames on every monitor can take
@@ -98,6 +101,14 @@ run_row() {
         kill "$pid" 2>/dev/null
         wait_exit "$pid" 5
     fi
+    # Nothing is left: no window of ours, the monitors' modes and the server's
+    # screen-saver settings as they were.
+    left=$(our_windows | wc -l)
+    [ "$left" = 0 ] && pass "$what: no window of ours left" || fail "$what: $left windows of ours left"
+    [ "$(xrandr --current | grep -E '^[A-Z]|\*')" = "$modes_before" ] && pass "$what: the modes as they were" ||
+        fail "$what: the modes changed: $(xrandr --current | grep -E '\*' | tr -s ' ' | tr '\n' '|')"
+    [ "$(xset q | sed -n '/Screen Saver:/,/^[A-Z]/p')" = "$saver_before" ] && pass "$what: the screen-saver settings as they were" ||
+        fail "$what: the screen-saver settings changed"
 }
 
 for row in none openbox i3 xfwm4; do
