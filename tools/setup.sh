@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package Vestrelle needs to build and test (with "run": only
 # what building and running the screensaver needs), and fetches the GLFW 3.3.8 source
-# from Debian's source package. Safe to run again: it installs only what is missing and
-# keeps the downloaded source.
+# and wlroots' protocol files from Debian's source packages. Safe to run again: it
+# installs only what is missing and keeps the downloaded source.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,6 +11,7 @@ run_packages=(
   g++ cmake ninja-build pkg-config python3
   libgl-dev libgl1-mesa-dri xvfb x11-utils imagemagick
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxft-dev
+  libwayland-dev libwayland-bin wayland-protocols libegl-dev
 )
 # What the tests, tools and releases need besides.
 test_packages=(
@@ -25,6 +26,8 @@ test_packages=(
   # window managers that the full-screen check runs under (xfwm4 needs a session bus,
   # which dbus-run-session from dbus-daemon gives it)
   openbox i3-wm xfwm4 dbus-daemon
+  # the Wayland check: a headless compositor, its screenshots, keys and idle daemon
+  sway grim wtype swayidle
   # Windows cross-build and tests under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's
@@ -45,3 +48,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 "$here/tools/fetch_glfw.sh"
+"$here/tools/fetch_wlroots.sh"
