@@ -1,0 +1,273 @@
+# The Wayland route, on a headless sway of the check's own (wayland_lib.sh: two outputs,
+# 640 x 360 at scale 1 and 800 x 600 at scale 2). With WAYLAND_DISPLAY and no X display
+# the program covers each output with a surface of the output's real pixels that shows
+# the scene, as a layer-shell overlay or, with VESTRELLE_WAYLAND_SHELL=xdg, a full-screen
+# toplevel. A key or a button ends the run with 0, the pointer's motion and the wheel do
+# not, and SIGTERM ends it with 0 at once; an output added during a run is covered within
+# a second; the idle daemon's later timeouts still fire while the scene runs; and with no
+# compositor and no X display the program says so in one line and fails.
+source "$(dirname "$0")/wayland_lib.sh"
+pointer=$bin/vestrelle_wl_pointer
+frame_tool=$bin/vestrelle-frame
+[ -x "$pointer" ] || { echo "no $pointer"; exit 77; }
+[ -x "$frame_tool" ] || { echo "no $frame_tool"; exit 77; }
+# The program prints "vestrelle: wayland: OUTPUT WxH scale S SHELL" for each configure.
+export VESTRELLE_WAYLAND_REPORT=1
+start_sway
+
+# Before any run each output shows nothing but the background, every pixel of it: what
+# the shots below count.
+for output in HEADLESS-1 HEADLESS-2; do
+    shot "$output" "$work/bare-$output.png"
+    read -r w h < <(identify -format '%w %h\n' "$work/bare-$output.png")
+    n=$(background_pixels "$work/bare-$output.png")
+    [ "$n" = $((w * h)) ] && pass "before the runs $output (${w}x$h) is all background" ||
+        fail "before the runs $output (${w}x$h) has $n background pixels, not $((w * h))"
+done
+
+# --- The scene on each output --------------------------------------------------------
+# NOTE: the time of the frame a shot catches is not known, so the shot cannot be held to
+# the picture tests' 2/255 against one frame. The route's clock counts from the run's
+# start (as the X route's does), so the shot is compared with the frame tool's frames of
+# the output's size ten a second from 0 to the moment of the shot, and the nearest must
+# be within a mean difference (all channels, of the full range) of scene_match. Measured
+# with the frame tool: frames 50 ms apart differ by about 0.004, 100 ms apart by at most
+# 0.008, 250 ms apart 0.02, frames further apart by 0.02 to 0.06; the frame upside down
+# is 0.05 to 0.08 from itself, a quarter of it stretched over the whole 0.12, black 0.07.
+scene_match=0.012
+
+# reference_frames WxH SECONDS: the frame tool's frames at WxH, from 0 to SECONDS ten a
+# second, as $work/frames/WxH/NNNN.png (frame NNNN at NNNN/10 s); drawn once, then only
+# the ones still missing.
+reference_frames() {
+    local size=$1 dir=$work/frames/$1 have want f k
+    want=$(awk -v s="$2" 'BEGIN {print int(s * 10) + 1}')
+    mkdir -p "$dir"
+    have=$(find "$dir" -maxdepth 1 -name '*.png' | wc -l)
+    [ "$have" -ge "$want" ] && return 0
+    rm -rf "$dir/new" && mkdir "$dir/new"
+    "$frame_tool" --time "$(awk -v h="$have" 'BEGIN {print h / 10}')" --size "$size" \
+        --frames $((want - have)) --fps 10 --out-dir "$dir/new" >"$work/frame_tool.out" 2>&1 ||
+        { fail "the frame tool at $size: $(tail -n 3 "$work/frame_tool.out")"; return 1; }
+    for f in "$dir/new"/frame_*.png; do
+        k=${f##*_}
+        mv "$f" "$(printf '%s/%04d.png' "$dir" $((10#${k%.png} + have)))"
+    done
+}
+
+# Prints "DIFFERENCE SECONDS" for the frame among the reference frames of SIZE that is
+# nearest to image FILE (the mean absolute difference, 0 to 1).
+nearest_frame() {
+    local file=$1 size=$2 f k
+    for f in "$work/frames/$size"/*.png; do
+        k=$(basename "$f" .png)
+        compare -metric MAE "$file" "$f" null: 2>&1 | sed -n "s/.*(\\([0-9.e-]*\\)).*/\\1 $((10#$k))/p"
+    done | sort -g | head -n 1 | awk '{print $1, $2 / 10}'
+}
+
+# expect_scene NAME OUTPUT WIDTH HEIGHT SECONDS: a shot of OUTPUT, SECONDS after run NAME
+# started, is WIDTH x HEIGHT, holds no background and is the scene at that size.
+expect_scene() {
+    local name=$1 output=$2 w=$3 h=$4 file=$work/$1-$2.png size n difference at
+    shot "$output" "$file" || { fail "$name: no shot of $output"; return; }
+    size=$(identify -format '%wx%h' "$file")
+    n=$(background_pixels "$file")
+    reference_frames "${w}x$h" "$5" || return
+    read -r difference at < <(nearest_frame "$file" "${w}x$h")
+    if [ "$size" = "${w}x$h" ] && [ "$n" = 0 ] &&
+        awk -v d="$difference" -v m=$scene_match 'BEGIN {exit !(d <= m)}'; then
+        pass "$name: $output shows the scene at ${w}x$h, no background (nearest frame at $at s, mean difference $difference)"
+    else
+        cp "$file" "/tmp/vestrelle-wayland-$name-$output.png"
+        fail "$name: $output's shot is $size with $n background pixels, nearest frame at $at s with a mean difference of $difference (at most $scene_match); kept as /tmp/vestrelle-wayland-$name-$output.png"
+    fi
+}
+
+# expect_report NAME OUTPUT WxH SCALE SHELL: the last report of OUTPUT in run NAME says
+# that.
+expect_report() {
+    local report
+    report=$(last_report "$1" "$2")
+    if awk -v size="$3" -v scale="$4" -v shell="$5" \
+        '{exit !($2 == size && $3 == "scale" && $4 + 0 == scale + 0 && $5 == shell && NF == 5)}' <<<"$report"; then
+        pass "$1: $2 reported as \"$report\""
+    else
+        fail "$1: $2 reported as \"$report\", not $3 at scale $4 on $5"
+    fi
+}
+
+# Sends SIGTERM to run $pid and expects it to end with 0 (no time bound here).
+end_run() {
+    kill -TERM "$pid" 2>/dev/null
+    wait_exit "$pid" 10
+    [ "$code" = 0 ] || fail "$1: SIGTERM ends it with $code; output: $(tail -n 5 "$work/$1.out")"
+}
+
+# name|VESTRELLE_WAYLAND_SHELL|the shell the surfaces are reported on
+while IFS='|' read -r name shell kind; do
+    t0=$(date +%s%N)
+    start_wl_saver "$name" ${shell:+VESTRELLE_WAYLAND_SHELL=$shell} --fps
+    if ! wait_surfaces "$name" 20 HEADLESS-1 HEADLESS-2; then
+        fail "$name: not both outputs reported; output: $(head -c 400 "$work/$name.out")"
+        end_run "$name"
+        continue
+    fi
+    # Past the first frames.
+    sleep 1
+    expect_report "$name" HEADLESS-1 640x360 1 "$kind"
+    expect_report "$name" HEADLESS-2 800x600 2 "$kind"
+    for output in HEADLESS-1:640:360 HEADLESS-2:800:600; do
+        IFS=: read -r o w h <<<"$output"
+        expect_scene "$name" "$o" "$w" "$h" "$(awk -v t0="$t0" -v now="$(date +%s%N)" 'BEGIN {print (now - t0) / 1e9 + 0.2}')"
+    done
+    end_run "$name"
+done <<'RUNS'
+layer||layer
+xdg|xdg|xdg
+RUNS
+
+# --- Input ------------------------------------------------------------------------------
+# input WHAT: a key (a virtual keyboard's space), or the pointer helper's "move DX DY",
+# "click" or "wheel", as the user in the session.
+input() {
+    if [ "$1" = key ]; then
+        as_wl_user wtype -s 400 -k space
+    else
+        # shellcheck disable=SC2086
+        as_wl_user "$pointer" $1
+    fi
+}
+
+# name|the steps, each "WHAT:runs" (the run goes on drawing) or "WHAT:ends" (it ends with 0)
+while IFS='|' read -r name steps; do
+    start_wl_saver "$name" --fps
+    if ! wait_surfaces "$name" 20 HEADLESS-1 HEADLESS-2 || ! wait_report "$name" 0 20; then
+        fail "$name: the run did not get to its frames; output: $(head -c 400 "$work/$name.out")"
+        end_run "$name"
+        continue
+    fi
+    IFS=, read -ra list <<<"$steps"
+    for step in "${list[@]}"; do
+        what=${step%:*}
+        input "$what" >"$work/input.out" 2>&1 || fail "$name: $what: the input tool failed: $(cat "$work/input.out")"
+        if [ "${step##*:}" = runs ]; then
+            # Two more reports: a second of frames after the input has come and gone.
+            count=$(reports "$name")
+            if wait_report "$name" $((count + 1)) 10 && kill -0 "$pid" 2>/dev/null; then
+                pass "$name: $what: the run goes on drawing"
+            else
+                wait_exit "$pid" 1
+                fail "$name: $what: the run stopped drawing (exit: $code); output: $(tail -n 3 "$work/$name.out")"
+                break
+            fi
+        else
+            wait_exit "$pid" 10
+            [ "$code" = 0 ] && pass "$name: $what ends the run with 0" ||
+                fail "$name: $what: the run's exit is $code; output: $(tail -n 3 "$work/$name.out")"
+        fi
+    done
+    kill -0 "$pid" 2>/dev/null && end_run "$name"
+done <<'RUNS'
+pointer|move 40 30:runs,wheel:runs,click:ends
+key|key:ends
+RUNS
+
+# SIGTERM during the wait for the next frame: one frame a second, signalled 300 ms after
+# a report (which follows a frame), so a run that finished its wait first would take
+# about 700 ms. The leak check at exit has the other runs; here only the time counts.
+term_limit_ms=100
+start_wl_saver term ASAN_OPTIONS=detect_leaks=0 --max-fps 1 --fps
+if wait_surfaces term 20 HEADLESS-1 HEADLESS-2 && wait_report term 1 20; then
+    sleep 0.3
+    signal_and_time TERM
+    [ "$code" = 0 ] && [ "$ms" -le $term_limit_ms ] && pass "SIGTERM ends the run with 0 after $ms ms" ||
+        fail "SIGTERM: code $code after $ms ms (at most $term_limit_ms)"
+    # --max-fps 1 holds the frames to about one a second.
+    rates=$(awk '/frames in/ {printf "%.2f ", $2 / $5}' "$work/term.out")
+    awk -v r="$rates" 'BEGIN {n = split(r, a, " "); for (i = 1; i <= n; i++) if (a[i] > 1.5) exit 1; exit n == 0}' &&
+        pass "--max-fps 1: frames a second $rates" || fail "--max-fps 1: frames a second $rates"
+else
+    fail "SIGTERM: the run did not get to its frames; output: $(head -c 400 "$work/term.out")"
+    end_run term
+fi
+
+# --- An output added during the run -------------------------------------------------------
+added_limit_ms=1000
+start_wl_saver added --fps
+if wait_surfaces added 20 HEADLESS-1 HEADLESS-2 && wait_report added 0 20; then
+    t0=$(date +%s%3N)
+    new=$(add_output)
+    covered=
+    while :; do
+        now=$(date +%s%3N)
+        # Covered: the program reported a surface for it, and its shot holds no background.
+        if last_report added "$new" | grep -qE ' [1-9][0-9]*x[1-9][0-9]* ' &&
+            shot "$new" "$work/added.png" && [ "$(background_pixels "$work/added.png")" = 0 ]; then
+            covered=$((now - t0))
+            break
+        fi
+        [ $((now - t0)) -gt $((added_limit_ms * 5)) ] && break
+        sleep 0.05
+    done
+    read -r _ w h _ _ scale < <(wl_outputs | awk -v o="$new" '$1 == o')
+    if [ -z "$new" ]; then
+        fail "added output: sway made none"
+    elif [ -n "$covered" ] && [ "$covered" -le $added_limit_ms ]; then
+        pass "added output $new (${w}x$h): covered within $covered ms (at most $added_limit_ms)"
+        expect_report added "$new" "${w}x$h" "$scale" layer
+    else
+        cp "$work/added.png" /tmp/vestrelle-wayland-added.png 2>/dev/null
+        fail "added output $new: ${covered:-not} covered${covered:+ after $covered ms} (at most $added_limit_ms); last report \"$(last_report added "$new")\""
+    fi
+    end_run added
+else
+    fail "added output: the run did not get to its frames; output: $(head -c 400 "$work/added.out")"
+    end_run added
+fi
+
+# --- The idle daemon ---------------------------------------------------------------------
+# The daemon starts the program after a second of idleness; a later timeout, three
+# seconds after that, must still fire while the scene runs (a surface holding an idle
+# inhibitor would stop it).
+later=$wl_runtime/later-timeout
+start_wl idle swayidle timeout 1 "exec '$exe' --fps >'$wl_runtime/idle-saver.out' 2>&1" \
+    timeout 4 "touch '$later'"
+idle=$pid
+saver=
+for ((i = 0; i < 200; i++)); do
+    [ -z "$saver" ] && saver=$(for p in $(wl_session_pids); do
+        [ "$(cat "/proc/$p/comm" 2>/dev/null)" = vestrelle ] && echo "$p"; done | head -n 1)
+    [ -e "$later" ] && break
+    sleep 0.05
+done
+if [ ! -e "$wl_runtime/idle-saver.out" ]; then
+    fail "idle daemon: the first timeout did not fire; daemon: $(tail -n 3 "$work/idle.out")"
+elif [ -z "$saver" ]; then
+    fail "idle daemon: the program it started did not stay; program: $(head -c 300 "$wl_runtime/idle-saver.out")"
+elif [ ! -e "$later" ]; then
+    fail "idle daemon: the later timeout did not fire within 10 s while the scene ran; program: $(tail -n 3 "$wl_runtime/idle-saver.out")"
+elif ! kill -0 "$saver" 2>/dev/null; then
+    fail "idle daemon: the program had ended before the later timeout; program: $(tail -n 3 "$wl_runtime/idle-saver.out")"
+elif ! grep -q '^vestrelle: wayland: ' "$wl_runtime/idle-saver.out"; then
+    fail "idle daemon: the program it started covered no output; program: $(tail -n 3 "$wl_runtime/idle-saver.out")"
+else
+    pass "idle daemon: the later timeout fires while the scene it started runs"
+fi
+[ -n "$saver" ] && kill "$saver" 2>/dev/null
+kill "$idle" 2>/dev/null
+wait_exit "$idle" 5
+
+# --- No compositor, no X display -------------------------------------------------------
+nowhere=$(mktemp -d)
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$nowhere" "$exe" >"$work/nowhere.out" 2>"$work/nowhere.err" &
+pid=$!
+started+=("$pid")
+wait_exit "$pid" 20
+lines=$(grep -c . "$work/nowhere.err")
+if [ "$code" != running ] && [ "$code" != 0 ] && [ "$lines" = 1 ]; then
+    pass "no compositor, no X display: exit $code, \"$(cat "$work/nowhere.err")\""
+else
+    fail "no compositor, no X display: exit $code, $lines lines: $(head -c 300 "$work/nowhere.err")"
+fi
+rm -rf "$nowhere"
+finish
