@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/glfw_route.h"
+#include "app/native_route.h"
 #include "base/build_switches.h"
 #include "base/failure.h"
 #include "platform/host_window.h"
@@ -46,6 +47,14 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments)
     // The driver can hang for good making a context current on a window that a host
     // took away with it; a watch ends such a start (see watchHostDuringStart).
     if (drawsInHostWindow(args_.mode)) platform::watchHostDuringStart(args_.hostWindow);
+    // In a Wayland session the full screen goes to the compositor itself.
+    route_ = openNativeRoute(args_);
+    if (route_) {
+        loadEntryPoints();
+        setFixedGLState();
+        route_->coverEveryMonitor();
+        return;
+    }
     GLFWRoute::startWindowLibrary();
     // The size rule.
     int width = 0, height = 0;
@@ -70,7 +79,7 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments)
     route_ = std::move(route);
     loadEntryPoints();
     setFixedGLState();
-    glfwRoute_->coverEveryMonitor();
+    route_->coverEveryMonitor();
 }
 
 // The route releases the surfaces: the other monitors' first, the primary's last.
@@ -79,7 +88,7 @@ GLFWApplication::~GLFWApplication() {
 }
 
 GLFWwindow* GLFWApplication::window() const {
-    return glfwRoute_->primaryWindow();
+    return glfwRoute_ ? glfwRoute_->primaryWindow() : nullptr;
 }
 
 const std::vector<std::unique_ptr<Surface>>& GLFWApplication::surfaces() const {
@@ -87,7 +96,7 @@ const std::vector<std::unique_ptr<Surface>>& GLFWApplication::surfaces() const {
 }
 
 void GLFWApplication::loadEntryPoints() {
-    int result = glLoaderInit();
+    int result = route_->loadGLEntryPoints();
     std::string storage;
     if (const char* text = unsupportedContextText(result, &storage))
         fail(Failure::kUnsupportedContext, text);
@@ -131,7 +140,7 @@ bool GLFWApplication::drawFrame(double t) {
     for (const std::unique_ptr<Surface>& surface : surfaces()) {
         // A stop asked for before the drawing began.
         if (platform::isStopRequested()) break;
-        const bool isPrimary = surface.get() == &primary();
+        const bool isPrimary = surface == surfaces().front();
         if (!surface->scene() && !isPrimary) continue;  // black
         if (!surface->canShowFrame()) continue;
         // The primary's context is the current one between frames.
@@ -148,7 +157,7 @@ bool GLFWApplication::drawFrame(double t) {
         if (args_.showFps && fpsMeter_.frameShown(route_->now(), &fpsLine))
             std::fprintf(stderr, "vestrelle: %s\n", fpsLine.c_str());
     }
-    if (switched) primary().makeCurrent();
+    if (switched) surfaces().front()->makeCurrent();
     platform::stopSignalsEndAtOnce(false);
     return drawn;
 }
@@ -164,6 +173,12 @@ bool GLFWApplication::step() {
     const double start = route_->now();
     if (!route_->follow(start) || shouldEnd()) return false;
     followRefreshRate();
+    // The compositor asks for each surface's frames: until it does, wait for that (its
+    // notice ends the wait) and keep the schedule.
+    if (!anySurfaceCanDraw() && route_->awaitingFrames()) {
+        route_->waitEvents(kHiddenWaitSeconds);
+        return !shouldEnd();
+    }
     // The frame shows the scene at the time it is planned for, whatever the clock says
     // now: motion steps evenly however long each frame took.
     if (!drawFrame(pacer_.frameStarts(start))) {
@@ -190,6 +205,12 @@ bool GLFWApplication::step() {
         if (left <= 0.0) return true;
         route_->waitEvents(left);
     }
+}
+
+bool GLFWApplication::anySurfaceCanDraw() const {
+    for (const std::unique_ptr<Surface>& surface : surfaces())
+        if ((surface->scene() || surface == surfaces().front()) && surface->canShowFrame()) return true;
+    return false;
 }
 
 bool GLFWApplication::shouldEnd() const {

@@ -53,7 +53,7 @@ public:
     // The primary surface's size in pixels.
     std::int32_t windowWidth() const { return primary().width(); }
     std::int32_t windowHeight() const { return primary().height(); }
-    // The primary surface's window.
+    // The primary surface's window; null on a route other than the window library's.
     GLFWwindow* window() const;
     // Every surface, the primary first.
     const std::vector<std::unique_ptr<Surface>>& surfaces() const;
@@ -72,6 +72,8 @@ private:
     bool drawFrame(double t);
     // Paces the frames by the primary monitor's refresh rate when it changed.
     void followRefreshRate();
+    // Whether drawFrame would draw a surface.
+    bool anySurfaceCanDraw() const;
     bool shouldEnd() const;
 
     ScreensaverArgs args_;

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Monitors, Help, End };
+enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Monitors, X11, Wayland, Help, End };
 
 struct OptionName {
     const char* name;
@@ -38,6 +38,10 @@ const OptionName kOptions[] = {
     {"monitors", Option::Monitors, "WHICH", false,
      "full screen, the scene on every monitor (all, the default) or on the primary monitor only "
      "(primary, the others black)"},
+    {"x11", Option::X11, nullptr, false, "full screen on the X display ($DISPLAY), even in a Wayland session"},
+    {"wayland", Option::Wayland, nullptr, false,
+     "full screen on the Wayland compositor ($WAYLAND_DISPLAY), even when an X display is set; "
+     "without one, exit with code 2"},
     {"help", Option::Help, nullptr, true, "print this text and exit"},
     {"h", Option::Help, nullptr, true, nullptr},
     // "--" alone: the scan takes the word before it looks for names.
@@ -129,6 +133,9 @@ std::string daemonOptionsHelp() {
         "\n"
         "Options take one or two dashes. With no option it runs full screen until a key\n"
         "press or a mouse click, or, when XSCREENSAVER_WINDOW is set, as --root does;\n"
+        "in a Wayland session (WAYLAND_DISPLAY set) full screen is drawn on every output\n"
+        "of the compositor itself, no X server needed, and falls back to the X display\n"
+        "when the compositor does not answer.\n"
         "/s, /p ID and /c work as on Windows. A window id that is not one, or a word\n"
         "after --, ends the run with code 2.\n";
     return text;
@@ -218,6 +225,8 @@ DaemonOptions scanDaemonOptions(const std::vector<std::string>& words, const cha
             else
                 options.messages.push_back("\"" + value + "\" after " + word + " is not primary or all; ignored");
             break;
+        case Option::X11: args->windowRoute = WindowRouteChoice::X11; break;
+        case Option::Wayland: args->windowRoute = WindowRouteChoice::Wayland; break;
         case Option::Visual:
         case Option::End: break;
         }

@@ -34,7 +34,7 @@ public:
 
     // Once the OpenGL entry points are loaded: full screen, covers the other monitors; then
     // decides for each surface whether it shows the scene or stays black.
-    void coverEveryMonitor();
+    void coverEveryMonitor() override;
     // Builds the scene of each surface that shows one, the primary's first; from then on a
     // surface that comes later gets its scene when it is arranged.
     void buildScenes() override;

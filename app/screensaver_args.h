@@ -11,6 +11,10 @@ enum class ScreensaverMode : std::int32_t {
     Windowed = 5,   // "--window": an ordinary window of its own
 };
 
+// Which way to the screen a full-screen run takes on Linux ("--x11", "--wayland"; see
+// routeToTry).
+enum class WindowRouteChoice : std::int32_t { Automatic, X11, Wayland };
+
 // Whether the mode draws in a child window of its own inside `hostWindow`, which
 // another program owns and which decides when the run ends: input never does.
 bool drawsInHostWindow(ScreensaverMode mode);
@@ -36,6 +40,7 @@ struct ScreensaverArgs {
     // Full screen: the scene on every monitor instead of the primary only (the others
     // black).
     bool sceneOnEveryMonitor = true;
+    WindowRouteChoice windowRoute = WindowRouteChoice::Automatic;
     // For the benchmark and the tests: when both are above 0, one ordinary window of
     // this size instead of full screen.
     int ownWindowWidth = 0;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/surface.h"
+#include "render/gl_loader.h"
 
 // A way to windows: it makes the run's surfaces, keeps them on whatever they cover
 // (monitors, a host window), tells what can be seen, reports input that ends the run,
@@ -14,6 +15,13 @@ public:
 
     // Every surface, the primary first (its frames are the ones counted).
     virtual const std::vector<std::unique_ptr<Surface>>& surfaces() const = 0;
+    // Loads the OpenGL entry points with the first surface's context current: 0, or -1
+    // as glLoaderInit answers.
+    virtual int loadGLEntryPoints() { return glLoaderInit(); }
+    // Once the entry points are loaded: covers what the first surface does not (full
+    // screen, the other monitors) and decides for each surface whether it shows the scene
+    // or stays black.
+    virtual void coverEveryMonitor() = 0;
     // Builds the scene of each surface that shows one, and of those that come later;
     // leaves the primary's context current.
     virtual void buildScenes() = 0;
@@ -32,6 +40,10 @@ public:
     // Whether what can be seen changes without an event that ends the route's wait: a
     // loop that draws nothing then looks again within a frame interval.
     virtual bool visibilityNeedsLooking() const = 0;
+    // Whether a surface that shows something waits for the compositor to ask for its next
+    // frame, and was asked recently enough that it is not hidden: the loop then waits for
+    // that rather than pausing.
+    virtual bool awaitingFrames() const { return false; }
     // The refresh rate of the monitor the primary surface covers, in Hz, as last read
     // (it follows mode changes); 0 when unknown or when the surface covers no monitor.
     // The loop paces its frames by it.
