@@ -61,25 +61,28 @@ nearest_frame() {
     local file=$1 size=$2 f k
     for f in "$work/frames/$size"/*.png; do
         k=$(basename "$f" .png)
-        compare -metric MAE "$file" "$f" null: 2>&1 | sed -n "s/.*(\\([0-9.e-]*\\)).*/\\1 $((10#$k))/p"
+        # (compare ends its line with no newline)
+        printf '%s %d\n' "$(compare -metric MAE "$file" "$f" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')" $((10#$k))
     done | sort -g | head -n 1 | awk '{print $1, $2 / 10}'
 }
 
-# expect_scene NAME OUTPUT WIDTH HEIGHT SECONDS: a shot of OUTPUT, SECONDS after run NAME
-# started, is WIDTH x HEIGHT, holds no background and is the scene at that size.
+# expect_scene NAME OUTPUT WIDTH HEIGHT SECONDS: the shot $work/NAME-OUTPUT.png, taken
+# at most SECONDS after run NAME started, is WIDTH x HEIGHT, holds no background and is
+# the scene at that size. Sets $scene_at to the time of the nearest frame ("" when none).
 expect_scene() {
-    local name=$1 output=$2 w=$3 h=$4 file=$work/$1-$2.png size n difference at
-    shot "$output" "$file" || { fail "$name: no shot of $output"; return; }
+    local name=$1 output=$2 w=$3 h=$4 file=$work/$1-$2.png size n difference
+    scene_at=
     size=$(identify -format '%wx%h' "$file")
     n=$(background_pixels "$file")
     reference_frames "${w}x$h" "$5" || return
-    read -r difference at < <(nearest_frame "$file" "${w}x$h")
+    read -r difference scene_at < <(nearest_frame "$file" "${w}x$h")
     if [ "$size" = "${w}x$h" ] && [ "$n" = 0 ] &&
         awk -v d="$difference" -v m=$scene_match 'BEGIN {exit !(d <= m)}'; then
-        pass "$name: $output shows the scene at ${w}x$h, no background (nearest frame at $at s, mean difference $difference)"
+        pass "$name: $output shows the scene at ${w}x$h, no background (nearest frame at $scene_at s, mean difference $difference)"
     else
         cp "$file" "/tmp/vestrelle-wayland-$name-$output.png"
-        fail "$name: $output's shot is $size with $n background pixels, nearest frame at $at s with a mean difference of $difference (at most $scene_match); kept as /tmp/vestrelle-wayland-$name-$output.png"
+        fail "$name: $output's shot is $size with $n background pixels, nearest frame at $scene_at s with a mean difference of $difference (at most $scene_match); kept as /tmp/vestrelle-wayland-$name-$output.png"
+        scene_at=
     fi
 }
 
@@ -112,14 +115,35 @@ while IFS='|' read -r name shell kind; do
         end_run "$name"
         continue
     fi
-    # Past the first frames.
-    sleep 1
+    # Past the first frames, which take long (the driver compiles its shaders): a second
+    # report is a second of frames after the first.
+    wait_report "$name" 1 20 || fail "$name: no second frame-rate report; output: $(tail -n 3 "$work/$name.out")"
     expect_report "$name" HEADLESS-1 640x360 1 "$kind"
     expect_report "$name" HEADLESS-2 800x600 2 "$kind"
+    # Both outputs at once (one shot right after the other), and half a second later.
+    for o in HEADLESS-1 HEADLESS-2; do shot "$o" "$work/$name-$o.png"; done
+    age=$(awk -v t0="$t0" -v now="$(date +%s%N)" 'BEGIN {print (now - t0) / 1e9 + 0.1}')
+    sleep 0.5
+    for o in HEADLESS-1 HEADLESS-2; do shot "$o" "$work/$name-$o-later.png"; done
+    times=()
     for output in HEADLESS-1:640:360 HEADLESS-2:800:600; do
         IFS=: read -r o w h <<<"$output"
-        expect_scene "$name" "$o" "$w" "$h" "$(awk -v t0="$t0" -v now="$(date +%s%N)" 'BEGIN {print (now - t0) / 1e9 + 0.2}')"
+        expect_scene "$name" "$o" "$w" "$h" "$age"
+        times+=("$scene_at")
+        # It goes on moving: frames of the scene half a second apart differ by 0.02 or more.
+        difference=$(compare -metric MAE "$work/$name-$o.png" "$work/$name-$o-later.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')
+        awk -v d="$difference" 'BEGIN {exit !(d > 0.005)}' &&
+            pass "$name: $o moves (mean difference $difference from the shot half a second before)" ||
+            fail "$name: $o does not move: the shot half a second later differs from the one before by $difference"
     done
+    # Every surface is drawn for the same moment: shot together, the outputs show frames
+    # close in time (the shots are a few hundredths of a second apart, a frame under the
+    # sanitizers takes up to a tenth, the reference frames are a tenth apart).
+    if [ -n "${times[0]}" ] && [ -n "${times[1]}" ]; then
+        awk -v a="${times[0]}" -v b="${times[1]}" 'BEGIN {d = a - b; exit !(d <= 0.5 && d >= -0.5)}' &&
+            pass "$name: the outputs show the same moment (frames at ${times[0]} s and ${times[1]} s)" ||
+            fail "$name: shot together, HEADLESS-1 shows the frame at ${times[0]} s and HEADLESS-2 the one at ${times[1]} s"
+    fi
     end_run "$name"
 done <<'RUNS'
 layer||layer
@@ -195,29 +219,31 @@ fi
 added_limit_ms=1000
 start_wl_saver added --fps
 if wait_surfaces added 20 HEADLESS-1 HEADLESS-2 && wait_report added 0 20; then
+    new=HEADLESS-3
     t0=$(date +%s%3N)
-    new=$(add_output)
+    add_output || fail "added output: sway made none"
+    # First the report (cheap to look at), then shots until one shows no background; a
+    # shot counts from the moment it was asked for.
+    reported=
     covered=
     while :; do
         now=$(date +%s%3N)
-        # Covered: the program reported a surface for it, and its shot holds no background.
-        if last_report added "$new" | grep -qE ' [1-9][0-9]*x[1-9][0-9]* ' &&
-            shot "$new" "$work/added.png" && [ "$(background_pixels "$work/added.png")" = 0 ]; then
+        [ -z "$reported" ] && last_report added "$new" | grep -qE ' [1-9][0-9]*x[1-9][0-9]* ' &&
+            reported=$((now - t0))
+        if [ -n "$reported" ] && shot "$new" "$work/added.png" &&
+            [ "$(background_pixels "$work/added.png")" = 0 ]; then
             covered=$((now - t0))
             break
         fi
         [ $((now - t0)) -gt $((added_limit_ms * 5)) ] && break
-        sleep 0.05
+        sleep 0.02
     done
-    read -r _ w h _ _ scale < <(wl_outputs | awk -v o="$new" '$1 == o')
-    if [ -z "$new" ]; then
-        fail "added output: sway made none"
-    elif [ -n "$covered" ] && [ "$covered" -le $added_limit_ms ]; then
-        pass "added output $new (${w}x$h): covered within $covered ms (at most $added_limit_ms)"
-        expect_report added "$new" "${w}x$h" "$scale" layer
+    if [ -n "$covered" ] && [ "$covered" -le $added_limit_ms ]; then
+        pass "added output $new: reported after $reported ms, covered within $covered ms (at most $added_limit_ms)"
+        expect_report added "$new" 640x360 1 layer
     else
         cp "$work/added.png" /tmp/vestrelle-wayland-added.png 2>/dev/null
-        fail "added output $new: ${covered:-not} covered${covered:+ after $covered ms} (at most $added_limit_ms); last report \"$(last_report added "$new")\""
+        fail "added output $new: reported ${reported:+after $reported ms}${reported:-never}, ${covered:+covered after $covered ms}${covered:-never covered} (at most $added_limit_ms); last report \"$(last_report added "$new")\""
     fi
     end_run added
 else
@@ -253,9 +279,14 @@ elif ! grep -q '^vestrelle: wayland: ' "$wl_runtime/idle-saver.out"; then
 else
     pass "idle daemon: the later timeout fires while the scene it started runs"
 fi
-[ -n "$saver" ] && kill "$saver" 2>/dev/null
+# The daemon first, or it starts the program again; then the program, until it is gone
+# (the next run would meet its instance guard).
 kill "$idle" 2>/dev/null
 wait_exit "$idle" 5
+if [ -n "$saver" ]; then
+    kill "$saver" 2>/dev/null
+    for ((i = 0; i < 100; i++)); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done
+fi
 
 # --- No compositor, no X display -------------------------------------------------------
 nowhere=$(mktemp -d)

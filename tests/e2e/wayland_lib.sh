@@ -4,6 +4,7 @@
 # in a runtime folder of its own, with two outputs:
 #   HEADLESS-1  640 x 360 at (0, 0), scale 1
 #   HEADLESS-2  800 x 600 at (640, 0), scale 2 (400 x 300 in the layout)
+# and add_output adds HEADLESS-3, 640 x 360 at (0, 360), scale 1.
 # Its background is #ff00ff, which no frame of the scene holds: a pixel of it in a
 # screenshot is a part of an output that nothing of ours covers. The compositor, and
 # whatever the user started in its session, end with the check.
@@ -82,9 +83,12 @@ start_sway() {
     wl_runtime=$(mktemp -d /tmp/vestrelle-wl.XXXXXX)
     chown "$wl_user:" "$wl_runtime"
     chmod 0700 "$wl_runtime"
+    # The third output, which a check adds during a run (add_output), comes up in its
+    # mode at once: a mode set after it appears would configure it twice.
     cat >"$wl_runtime/sway.conf" <<'CONF'
 xwayland disable
 output * bg #ff00ff solid_color
+output HEADLESS-3 mode 640x360 position 0 360 scale 1
 CONF
     chown "$wl_user:" "$wl_runtime/sway.conf"
     local user=(env -C / setpriv --reuid="$uid" --regid="$gid" --init-groups --
@@ -128,12 +132,9 @@ for o in json.load(sys.stdin):
     print(o["name"], m["width"], m["height"], r["x"], r["y"], "%g" % o["scale"])'
 }
 
-# Adds an output (the compositor's default mode, right of the others); prints its name.
+# Adds an output: the first is HEADLESS-3, shaped by the configuration above.
 add_output() {
-    local before
-    before=$(wl_outputs | awk '{print $1}')
-    as_wl_user swaymsg create_output >/dev/null || return 1
-    wl_outputs | awk '{print $1}' | grep -vxF "$before"
+    as_wl_user swaymsg create_output >/dev/null
 }
 
 # Takes a screenshot of OUTPUT (all its real pixels) into FILE.

@@ -5,8 +5,9 @@
  *   vestrelle_wl_pointer click        presses and releases the left button
  *   vestrelle_wl_pointer wheel        turns the wheel one step down
  *
- * Each event ends with a frame and a roundtrip, and the program waits a moment before
- * its device goes, so the compositor has passed it on to the surface under the pointer.
+ * The events wait a moment after the device is made, so that clients have bound the
+ * pointer, and each ends with a frame and a roundtrip; the program waits again before
+ * its device goes, so the compositor has passed them on to the surface under the pointer.
  * Exit code 0, or 1 with a line on standard error. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
     }
     struct zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(gManager, NULL);
+    // A seat with no pointer before this one gains the capability now: its clients
+    // need a moment to ask for their wl_pointer, or the events below pass them by.
+    wl_display_roundtrip(display);
+    usleep(400 * 1000);
 
     // A motion first, of nothing for a click or the wheel: the pointer's surface gets
     // the focus that a button or an axis event is delivered to.
