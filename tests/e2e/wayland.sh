@@ -199,7 +199,10 @@ RUNS
 # SIGTERM during the wait for the next frame: one frame a second, signalled 300 ms after
 # a report (which follows a frame), so a run that finished its wait first would take
 # about 700 ms. The leak check at exit has the other runs; here only the time counts.
+# The program ends within 100 ms; the sanitized build has prompt_end.sh's bound for a
+# signal in the frame wait, 350 ms, for its exit alone took 120 ms on a busy machine.
 term_limit_ms=100
+ldd "$exe" 2>/dev/null | grep -q libasan && term_limit_ms=350
 start_wl_saver term ASAN_OPTIONS=detect_leaks=0 --max-fps 1 --fps
 if wait_surfaces term 20 HEADLESS-1 HEADLESS-2 && wait_report term 1 20; then
     sleep 0.3
@@ -286,6 +289,43 @@ wait_exit "$idle" 5
 if [ -n "$saver" ]; then
     kill "$saver" 2>/dev/null
     for ((i = 0; i < 100; i++)); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done
+fi
+
+# --- An output taken away during the run ---------------------------------------------------
+# In a nested sway (wayland_lib.sh): when WL-2 goes, WL-1's window, and so the output,
+# grows to the width of both. The run goes on drawing, covers WL-1 at its new size, and
+# ends with 0 on SIGTERM (under the sanitizers: nothing of WL-2's used after it went, no
+# leak).
+if start_nested_sway; then
+    start_wl_saver removed --fps
+    if wait_surfaces removed 20 WL-1 WL-2 && wait_report removed 1 20; then
+        first=$(last_report removed WL-1)
+        remove_nested_output WL-2
+        count=$(reports removed)
+        if wait_report removed $((count + 1)) 10 && kill -0 "$pid" 2>/dev/null; then
+            pass "removed output: the run goes on drawing after WL-2 went"
+        else
+            fail "removed output: the run stopped drawing after WL-2 went; output: $(tail -n 5 "$work/removed.out")"
+        fi
+        # WL-1 reported at its new size, and no background in its shot.
+        for ((i = 0; i < 50; i++)); do
+            read -r _ w h _ < <(wl_outputs | awk '$1 == "WL-1"')
+            covered=no
+            [ "$(wl_outputs | awk '{print $1}' | tr '\n' ' ')" = "WL-1 " ] &&
+                [ "$(last_report removed WL-1 | awk '{print $2}')" = "${w}x$h" ] &&
+                shot WL-1 "$work/removed.png" && [ "$(background_pixels "$work/removed.png")" = 0 ] &&
+                covered=yes && break
+            sleep 0.1
+        done
+        [ $covered = yes ] && pass "removed output: WL-1 covered at its new size (\"$first\", then \"$(last_report removed WL-1)\")" ||
+            fail "removed output: WL-1 is ${w}x$h, reported as \"$(last_report removed WL-1)\"; outputs: $(wl_outputs | tr '\n' ';')"
+        kill -0 "$pid" 2>/dev/null && end_run removed && [ "$code" = 0 ] &&
+            pass "removed output: SIGTERM ends the run with 0"
+    else
+        fail "removed output: the run did not get to its frames; output: $(head -c 400 "$work/removed.out")"
+        end_run removed
+    fi
+    stop_nested_sway
 fi
 
 # --- No compositor, no X display -------------------------------------------------------

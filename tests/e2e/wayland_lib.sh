@@ -137,6 +137,54 @@ add_output() {
     as_wl_user swaymsg create_output >/dev/null
 }
 
+# start_nested_sway: a second sway inside the first, with two outputs, WL-1 and WL-2,
+# that are two of the first one's windows, side by side on HEADLESS-1 (sway 1.7 cannot
+# take a headless output away; closing such a window takes its output away). The
+# session's helpers (as_wl_user, start_wl, start_wl_saver, wl_outputs, shot) then act in
+# the nested session until stop_nested_sway ends it. remove_nested_output NAME closes
+# the window of output NAME.
+wl_outer_cmd=()
+wl_nested=
+start_nested_sway() {
+    local i before socket ipc
+    before=$(cd "$wl_runtime" && ls)
+    cat >"$wl_runtime/nested.conf" <<'CONF'
+xwayland disable
+output * bg #ff00ff solid_color
+CONF
+    chown "$wl_user:" "$wl_runtime/nested.conf"
+    wl_outer_cmd=("${wl_cmd[@]}")
+    "${wl_cmd[@]}" WLR_BACKENDS=wayland WLR_WL_OUTPUTS=2 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        sway -c "$wl_runtime/nested.conf" >"$work/nested_sway.log" 2>&1 &
+    wl_nested=$!
+    for ((i = 0; i < 100; i++)); do
+        socket=$(cd "$wl_runtime" && ls | grep -vxF "$before" | grep -E '^wayland-[0-9]+$' | head -n 1)
+        ipc=$(cd "$wl_runtime" && ls | grep -vxF "$before" | grep -E '^sway-ipc\.' | head -n 1)
+        if [ -n "$socket" ] && [ -n "$ipc" ]; then
+            wl_cmd=("${wl_outer_cmd[@]}" WAYLAND_DISPLAY="$socket" SWAYSOCK="$wl_runtime/$ipc")
+            [ "$(wl_outputs 2>/dev/null | awk '{print $1}' | tr '\n' ' ')" = "WL-1 WL-2 " ] && return 0
+        fi
+        kill -0 "$wl_nested" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the nested sway did not start: $(tail -n 5 "$work/nested_sway.log")"
+    stop_nested_sway
+    return 1
+}
+
+remove_nested_output() {
+    "${wl_outer_cmd[@]}" swaymsg "[title=\"wlroots - $1\$\"] kill" >/dev/null
+}
+
+stop_nested_sway() {
+    [ -n "$wl_nested" ] || return 0
+    kill "$wl_nested" 2>/dev/null
+    wait_exit "$wl_nested" 5
+    [ "$code" = running ] && kill -9 "$wl_nested" 2>/dev/null
+    wl_cmd=("${wl_outer_cmd[@]}")
+    wl_nested=
+}
+
 # Takes a screenshot of OUTPUT (all its real pixels) into FILE.
 shot() {
     as_wl_user grim -o "$1" - >"$2"
