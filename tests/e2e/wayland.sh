@@ -99,11 +99,16 @@ expect_report() {
     fi
 }
 
+# The last lines run NAME printed, without the model loader's progress.
+run_output() {
+    tr '\r' '\n' <"$work/$1.out" | grep -v '^- \|^$' | tail -n 4
+}
+
 # Sends SIGTERM to run $pid and expects it to end with 0 (no time bound here).
 end_run() {
     kill -TERM "$pid" 2>/dev/null
     wait_exit "$pid" 10
-    [ "$code" = 0 ] || fail "$1: SIGTERM ends it with $code; output: $(tail -n 5 "$work/$1.out")"
+    [ "$code" = 0 ] || fail "$1: SIGTERM ends it with $code; output: $(run_output "$1")"
 }
 
 # name|VESTRELLE_WAYLAND_SHELL|the shell the surfaces are reported on
@@ -111,13 +116,13 @@ while IFS='|' read -r name shell kind; do
     t0=$(date +%s%N)
     start_wl_saver "$name" ${shell:+VESTRELLE_WAYLAND_SHELL=$shell} --fps
     if ! wait_surfaces "$name" 20 HEADLESS-1 HEADLESS-2; then
-        fail "$name: not both outputs reported; output: $(head -c 400 "$work/$name.out")"
+        fail "$name: not both outputs reported; output: $(run_output "$name")"
         end_run "$name"
         continue
     fi
     # Past the first frames, which take long (the driver compiles its shaders): a second
     # report is a second of frames after the first.
-    wait_report "$name" 1 20 || fail "$name: no second frame-rate report; output: $(tail -n 3 "$work/$name.out")"
+    wait_report "$name" 1 20 || fail "$name: no second frame-rate report; output: $(run_output "$name")"
     expect_report "$name" HEADLESS-1 640x360 1 "$kind"
     expect_report "$name" HEADLESS-2 800x600 2 "$kind"
     # Both outputs at once (one shot right after the other), and half a second later.
@@ -150,6 +155,13 @@ layer||layer
 xdg|xdg|xdg
 RUNS
 
+# --wayland goes to the compositor even with an X display set.
+start_wl_saver forced DISPLAY="$DISPLAY" --wayland --fps
+wait_surfaces forced 20 HEADLESS-1 HEADLESS-2 &&
+    pass "--wayland with an X display set: both outputs covered ($(wayland_reports forced | awk '{print $1}' | sort -u | tr '\n' ' '))" ||
+    fail "--wayland with an X display set: not both outputs reported; output: $(run_output forced)"
+end_run forced
+
 # --- Input ------------------------------------------------------------------------------
 # input WHAT: a key (a virtual keyboard's space), or the pointer helper's "move DX DY",
 # "click" or "wheel", as the user in the session.
@@ -166,7 +178,7 @@ input() {
 while IFS='|' read -r name steps; do
     start_wl_saver "$name" --fps
     if ! wait_surfaces "$name" 20 HEADLESS-1 HEADLESS-2 || ! wait_report "$name" 0 20; then
-        fail "$name: the run did not get to its frames; output: $(head -c 400 "$work/$name.out")"
+        fail "$name: the run did not get to its frames; output: $(run_output "$name")"
         end_run "$name"
         continue
     fi
@@ -181,13 +193,13 @@ while IFS='|' read -r name steps; do
                 pass "$name: $what: the run goes on drawing"
             else
                 wait_exit "$pid" 1
-                fail "$name: $what: the run stopped drawing (exit: $code); output: $(tail -n 3 "$work/$name.out")"
+                fail "$name: $what: the run stopped drawing (exit: $code); output: $(run_output "$name")"
                 break
             fi
         else
             wait_exit "$pid" 10
             [ "$code" = 0 ] && pass "$name: $what ends the run with 0" ||
-                fail "$name: $what: the run's exit is $code; output: $(tail -n 3 "$work/$name.out")"
+                fail "$name: $what: the run's exit is $code; output: $(run_output "$name")"
         fi
     done
     kill -0 "$pid" 2>/dev/null && end_run "$name"
@@ -214,7 +226,7 @@ if wait_surfaces term 20 HEADLESS-1 HEADLESS-2 && wait_report term 1 20; then
     awk -v r="$rates" 'BEGIN {n = split(r, a, " "); for (i = 1; i <= n; i++) if (a[i] > 1.5) exit 1; exit n == 0}' &&
         pass "--max-fps 1: frames a second $rates" || fail "--max-fps 1: frames a second $rates"
 else
-    fail "SIGTERM: the run did not get to its frames; output: $(head -c 400 "$work/term.out")"
+    fail "SIGTERM: the run did not get to its frames; output: $(run_output term)"
     end_run term
 fi
 
@@ -250,7 +262,7 @@ if wait_surfaces added 20 HEADLESS-1 HEADLESS-2 && wait_report added 0 20; then
     fi
     end_run added
 else
-    fail "added output: the run did not get to its frames; output: $(head -c 400 "$work/added.out")"
+    fail "added output: the run did not get to its frames; output: $(run_output added)"
     end_run added
 fi
 
@@ -305,7 +317,7 @@ if start_nested_sway; then
         if wait_report removed $((count + 1)) 10 && kill -0 "$pid" 2>/dev/null; then
             pass "removed output: the run goes on drawing after WL-2 went"
         else
-            fail "removed output: the run stopped drawing after WL-2 went; output: $(tail -n 5 "$work/removed.out")"
+            fail "removed output: the run stopped drawing after WL-2 went; output: $(run_output removed)"
         fi
         # WL-1 reported at its new size, and no background in its shot.
         for ((i = 0; i < 50; i++)); do
@@ -322,7 +334,7 @@ if start_nested_sway; then
         kill -0 "$pid" 2>/dev/null && end_run removed && [ "$code" = 0 ] &&
             pass "removed output: SIGTERM ends the run with 0"
     else
-        fail "removed output: the run did not get to its frames; output: $(head -c 400 "$work/removed.out")"
+        fail "removed output: the run did not get to its frames; output: $(run_output removed)"
         end_run removed
     fi
     stop_nested_sway
