@@ -6,8 +6,8 @@
 #   HEADLESS-2  800 x 600 at (640, 0), scale 2 (400 x 300 in the layout)
 # and add_output adds HEADLESS-3, 640 x 360 at (0, 360), scale 1.
 # Its background is #ff00ff, which no frame of the scene holds: a pixel of it in a
-# screenshot is a part of an output that nothing of ours covers. The compositor, and
-# whatever the user started in its session, end with the check.
+# screenshot is one that nothing of ours covers. The compositor, and whatever the user
+# started in its session, end with the check.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 [ "$os" = linux ] || { echo "Wayland: Linux build only"; exit 77; }
 [ "$(id -u)" = 0 ] || { echo "needs root to run the compositor as a throwaway user"; exit 77; }
