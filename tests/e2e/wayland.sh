@@ -99,9 +99,14 @@ expect_report() {
     fi
 }
 
-# The last lines run NAME printed, without the model loader's progress.
+# The last lines run NAME printed, without the model loader's progress; and the other
+# instances of the program, if any run (one of them holding the instance guard makes a
+# run end at once with 0).
 run_output() {
+    local others
     tr '\r' '\n' <"$work/$1.out" | grep -v '^- \|^$' | tail -n 4
+    others=$(pgrep -x vestrelle | grep -vxF "$pid" | tr '\n' ' ')
+    [ -z "$others" ] || echo "(other instances run: $others)"
 }
 
 # Sends SIGTERM to run $pid and expects it to end with 0 (no time bound here).

@@ -96,6 +96,10 @@ CONF
                 LOGNAME="$wl_user" XDG_RUNTIME_DIR="$wl_runtime")
     # The program under test is in a build tree of root's: the user must reach it.
     "${user[@]}" test -x "$exe" || { fail "the user $wl_user cannot run $exe"; finish; }
+    local suppressions=${LSAN_OPTIONS:-}
+    suppressions=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"$suppressions")
+    [ -z "$suppressions" ] || "${user[@]}" test -r "$suppressions" ||
+        { fail "the user $wl_user cannot read the leak suppressions $suppressions"; finish; }
     "${user[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         sway -c "$wl_runtime/sway.conf" >"$work/sway.log" 2>&1 &
     wl_sway=$!
