@@ -33,6 +33,7 @@ log="$work/log"
 if ! { apt-get "${opts[@]}" update -q &&
        (cd "$download" && apt-get "${opts[@]}" source --download-only -q "$package=$version"); } >"$log" 2>&1; then
   echo "fetch_source: cannot download the source of $package $version:" >&2
-  sed -E 's#[a-z]+://[^ ]*#<source>#g' "$log" | tail -n 10 >&2
+  sed -E -e 's#[a-z]+://[^ ]*#<source>#g' -e "s#(resolv[a-z]* )'[^']*'#\\1'<source>'#g" \
+      -e 's#(Connecting to )[^ ]*( \([^)]*\))?#\1<source>#g' "$log" | tail -n 10 >&2
   exit 1
 fi
