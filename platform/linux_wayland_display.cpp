@@ -60,11 +60,16 @@ struct WaylandDisplay::State {
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;
     bool useLayerShell = false;
     std::list<Output> outputs;  // in the order announced; stable addresses
+    std::vector<WaylandWindow::State*> windows;  // the open ones
     EGLDisplay egl = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
     bool lost = false;
     int keyPresses = 0;
     int buttonPresses = 0;
+
+    // A window follows its output's new scale whether that comes before or after the
+    // size the compositor asks for.
+    void outputChanged(std::uint32_t id);
 
     Output* output(std::uint32_t id) {
         for (Output& output : outputs)
@@ -103,6 +108,11 @@ struct WaylandWindow::State {
     void applySize();
 };
 
+void WaylandDisplay::State::outputChanged(std::uint32_t id) {
+    for (WaylandWindow::State* window : windows)
+        if (window->outputId == id) window->applySize();
+}
+
 // --- The clock and the wake -------------------------------------------------------
 
 double waylandClock() {
@@ -136,6 +146,7 @@ void outputDone(void* data, wl_output*) {
     Output* output = static_cast<Output*>(data);
     output->info.refreshHz = output->pendingRefreshHz;
     output->described = true;
+    output->display->outputChanged(output->info.id);
 }
 
 void outputScale(void* data, wl_output*, std::int32_t factor) {
@@ -568,16 +579,22 @@ std::unique_ptr<WaylandWindow> WaylandDisplay::openWindow(std::uint32_t outputId
     // A context of its own, as each window on X has: the scenes share nothing.
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     window->context = eglCreateContext(state_->egl, state_->config, EGL_NO_CONTEXT, contextAttributes);
-    if (window->context == EGL_NO_CONTEXT) return nullptr;  // the destructor releases the rest
-    return std::make_unique<WaylandWindow>(std::move(window));
+    auto made = std::make_unique<WaylandWindow>(std::move(window));
+    // Without a context the window is of no use: its destructor releases the rest.
+    if (!made->hasContext()) return nullptr;
+    return made;
 }
 
 // --- A window ---------------------------------------------------------------------
 
-WaylandWindow::WaylandWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
+WaylandWindow::WaylandWindow(std::unique_ptr<State> state) : state_(std::move(state)) {
+    state_->display->windows.push_back(state_.get());
+}
 
 WaylandWindow::~WaylandWindow() {
     State& s = *state_;
+    auto& windows = s.display->windows;
+    windows.erase(std::remove(windows.begin(), windows.end(), &s), windows.end());
     EGLDisplay egl = s.display->egl;
     if (eglGetCurrentContext() == s.context) eglMakeCurrent(egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (s.eglSurface != EGL_NO_SURFACE) eglDestroySurface(egl, s.eglSurface);
@@ -591,6 +608,10 @@ WaylandWindow::~WaylandWindow() {
     if (s.xdgSurface) xdg_surface_destroy(s.xdgSurface);
     if (s.surface) wl_surface_destroy(s.surface);
     wl_display_flush(s.display->display);
+}
+
+bool WaylandWindow::hasContext() const {
+    return state_->context != EGL_NO_CONTEXT;
 }
 
 std::uint32_t WaylandWindow::outputId() const {
