@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "base/build_switches.h"
+#include "base/failure.h"
+#include "platform/process.h"
 #include "render/fixed_state.h"
 
 namespace {
@@ -30,6 +32,15 @@ WaylandRoute::WaylandRoute(const ScreensaverArgs& args, std::unique_ptr<platform
     const char* report = std::getenv("VESTRELLE_WAYLAND_REPORT");
     report_ = report && *report && *report != '0';
     followOutputs(now());
+    // A session with every output off has none to announce: wait for one. A stop signal
+    // still ends the process at once here.
+    while (surfaces_.empty() && failedOutputs_.empty() && !display_->lost()) {
+        display_->dispatch(kConfigureWaitSeconds);
+        followOutputs(now());
+    }
+    // The compositor went away during the start: nothing was shown, nothing to say.
+    if (display_->lost()) platform::exitProcess(0);
+    if (surfaces_.empty()) fail(Failure::kWindowOpen);
     // Draw nothing before the compositor said how big: wait for every window's size, a
     // moment at most.
     const double until = now() + kConfigureWaitSeconds;

@@ -18,8 +18,10 @@
 // closed and a lost connection.
 class WaylandRoute : public WindowRoute {
 public:
-    // Takes the connection, opens a window on every output announced and waits a moment
-    // for their sizes; the first window's context is left current.
+    // Takes the connection, opens a window on every output announced (waiting for one
+    // while there is none) and waits a moment for their sizes; the first window's context
+    // is left current. No window on any output is the window failure; a compositor gone
+    // meanwhile ends the process with 0.
     WaylandRoute(const ScreensaverArgs& args, std::unique_ptr<platform::WaylandDisplay> display);
     ~WaylandRoute() override;
     WaylandRoute(const WaylandRoute&) = delete;

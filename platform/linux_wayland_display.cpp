@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <wayland-egl.h>
@@ -48,6 +49,8 @@ struct WaylandDisplay::State {
     wl_display* display = nullptr;
     wl_registry* registry = nullptr;
     wl_compositor* compositor = nullptr;
+    wl_shm* shm = nullptr;
+    wl_buffer* placeholder = nullptr;  // one black pixel, for a toplevel to be shown by
     wl_seat* seat = nullptr;
     wl_keyboard* keyboard = nullptr;
     wl_pointer* pointer = nullptr;
@@ -57,11 +60,16 @@ struct WaylandDisplay::State {
     wp_fractional_scale_manager_v1* fractionalScale = nullptr;
     bool useLayerShell = false;
     std::list<Output> outputs;  // in the order announced; stable addresses
+    std::vector<WaylandWindow::State*> windows;  // the open ones
     EGLDisplay egl = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
     bool lost = false;
     int keyPresses = 0;
     int buttonPresses = 0;
+
+    // A window follows its output's new scale whether that comes before or after the
+    // size the compositor asks for.
+    void outputChanged(std::uint32_t id);
 
     Output* output(std::uint32_t id) {
         for (Output& output : outputs)
@@ -89,6 +97,7 @@ struct WaylandWindow::State {
     int logicalHeight = 0;
     std::uint32_t scale120 = 0;
     bool sizeArrived = false;
+    bool awaitingFullScreen = false;  // a toplevel the compositor has not made full screen yet
     bool closed = false;
     int bufferWidth = 0;
     int bufferHeight = 0;
@@ -98,6 +107,11 @@ struct WaylandWindow::State {
     // The buffer follows the size and scale asked for; until both have come there is none.
     void applySize();
 };
+
+void WaylandDisplay::State::outputChanged(std::uint32_t id) {
+    for (WaylandWindow::State* window : windows)
+        if (window->outputId == id) window->applySize();
+}
 
 // --- The clock and the wake -------------------------------------------------------
 
@@ -132,6 +146,7 @@ void outputDone(void* data, wl_output*) {
     Output* output = static_cast<Output*>(data);
     output->info.refreshHz = output->pendingRefreshHz;
     output->described = true;
+    output->display->outputChanged(output->info.id);
 }
 
 void outputScale(void* data, wl_output*, std::int32_t factor) {
@@ -227,7 +242,9 @@ void registryGlobal(void* data, wl_registry* registry, std::uint32_t id, const c
     auto bind = [&](const wl_interface* which, std::uint32_t most) {
         return wl_registry_bind(registry, id, which, std::min(version, most));
     };
-    if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+    if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+        state->shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
+    } else if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
         state->compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
     } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
         addOutput(state, id, version);
@@ -289,7 +306,11 @@ void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32
         if (first[i] == XDG_TOPLEVEL_STATE_FULLSCREEN) fullScreen = true;
     // The first configure is sent before the toplevel is full screen, at 0 x 0: only a
     // full-screen size counts.
-    if (!fullScreen || width <= 0 || height <= 0) return;
+    if (!fullScreen || width <= 0 || height <= 0) {
+        window->awaitingFullScreen = true;
+        return;
+    }
+    window->awaitingFullScreen = false;
     window->logicalWidth = width;
     window->logicalHeight = height;
     window->sizeArrived = true;
@@ -302,9 +323,17 @@ void toplevelClose(void* data, xdg_toplevel*) {
 // Bound at version 1: the later events never come.
 const xdg_toplevel_listener kToplevelListener = {toplevelConfigure, toplevelClose, nullptr, nullptr};
 
+// A toplevel is made full screen once it is shown, and it is shown once it has a
+// buffer: until then it gets the placeholder, never a frame at a size nobody asked for.
 void xdgSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
+    auto* window = static_cast<WaylandWindow::State*>(data);
     xdg_surface_ack_configure(surface, serial);
-    static_cast<WaylandWindow::State*>(data)->applySize();
+    if (window->awaitingFullScreen && !window->eglWindow && window->display->placeholder) {
+        wl_surface_attach(window->surface, window->display->placeholder, 0, 0);
+        wl_surface_commit(window->surface);
+        return;
+    }
+    window->applySize();
 }
 
 const xdg_surface_listener kXdgSurfaceListener = {xdgSurfaceConfigure};
@@ -362,18 +391,40 @@ void WaylandWindow::State::applySize() {
 
 // --- The display ----------------------------------------------------------------
 
+namespace {
+
+// A buffer of one opaque black pixel in shared memory; null without shared memory.
+wl_buffer* blackPixel(wl_shm* shm) {
+    if (!shm) return nullptr;
+    const int fd = memfd_create("vestrelle-pixel", MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const std::uint32_t black = 0xff000000u;
+    wl_buffer* buffer = nullptr;
+    if (write(fd, &black, sizeof black) == static_cast<ssize_t>(sizeof black)) {
+        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, sizeof black);
+        buffer = wl_shm_pool_create_buffer(pool, 0, 1, 1, sizeof black, WL_SHM_FORMAT_XRGB8888);
+        wl_shm_pool_destroy(pool);
+    }
+    close(fd);
+    return buffer;
+}
+
+}  // namespace
+
 WaylandDisplay::WaylandDisplay(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 namespace {
 
 // Releases what was bound, then the connection.
 void disconnect(WaylandDisplay::State* state) {
-    if (state->egl != EGL_NO_DISPLAY) {
-        eglMakeCurrent(state->egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglTerminate(state->egl);
-    }
+    // NOTE: the EGL display stays initialized: terminating it unloads the driver, whose
+    // allocations it keeps to the end of the process would then show as leaks in the
+    // sanitized build. Its contexts and surfaces went with the windows.
+    if (state->egl != EGL_NO_DISPLAY) eglMakeCurrent(state->egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     for (Output& output : state->outputs) wl_output_destroy(output.proxy);
     state->outputs.clear();
+    if (state->placeholder) wl_buffer_destroy(state->placeholder);
+    if (state->shm) wl_shm_destroy(state->shm);
     if (state->keyboard) wl_keyboard_destroy(state->keyboard);
     if (state->pointer) wl_pointer_destroy(state->pointer);
     if (state->seat) wl_seat_destroy(state->seat);
@@ -432,6 +483,7 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::connect(std::string* why) {
         return nullptr;
     }
     if (gWakeFd < 0) gWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (!state->useLayerShell) state->placeholder = blackPixel(state->shm);
     return std::unique_ptr<WaylandDisplay>(new WaylandDisplay(std::move(state)));
 }
 
@@ -527,16 +579,22 @@ std::unique_ptr<WaylandWindow> WaylandDisplay::openWindow(std::uint32_t outputId
     // A context of its own, as each window on X has: the scenes share nothing.
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     window->context = eglCreateContext(state_->egl, state_->config, EGL_NO_CONTEXT, contextAttributes);
-    if (window->context == EGL_NO_CONTEXT) return nullptr;  // the destructor releases the rest
-    return std::make_unique<WaylandWindow>(std::move(window));
+    auto made = std::make_unique<WaylandWindow>(std::move(window));
+    // Without a context the window is of no use: its destructor releases the rest.
+    if (!made->hasContext()) return nullptr;
+    return made;
 }
 
 // --- A window ---------------------------------------------------------------------
 
-WaylandWindow::WaylandWindow(std::unique_ptr<State> state) : state_(std::move(state)) {}
+WaylandWindow::WaylandWindow(std::unique_ptr<State> state) : state_(std::move(state)) {
+    state_->display->windows.push_back(state_.get());
+}
 
 WaylandWindow::~WaylandWindow() {
     State& s = *state_;
+    auto& windows = s.display->windows;
+    windows.erase(std::remove(windows.begin(), windows.end(), &s), windows.end());
     EGLDisplay egl = s.display->egl;
     if (eglGetCurrentContext() == s.context) eglMakeCurrent(egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (s.eglSurface != EGL_NO_SURFACE) eglDestroySurface(egl, s.eglSurface);
@@ -550,6 +608,10 @@ WaylandWindow::~WaylandWindow() {
     if (s.xdgSurface) xdg_surface_destroy(s.xdgSurface);
     if (s.surface) wl_surface_destroy(s.surface);
     wl_display_flush(s.display->display);
+}
+
+bool WaylandWindow::hasContext() const {
+    return state_->context != EGL_NO_CONTEXT;
 }
 
 std::uint32_t WaylandWindow::outputId() const {

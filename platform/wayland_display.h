@@ -72,6 +72,8 @@ public:
     WaylandWindow& operator=(const WaylandWindow&) = delete;
 
     std::uint32_t outputId() const;
+    // Whether its OpenGL context was made.
+    bool hasContext() const;
     // Whether the configured size and scale have arrived.
     bool configured() const;
     // The buffer's size in real pixels: the output's, whatever its scale.

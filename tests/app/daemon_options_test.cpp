@@ -182,6 +182,7 @@ TEST(ApplyDaemonOptions, CarriesTheRunOptions) {
         int maxFps;
         int frameDelayMicros;
         bool sceneOnEveryMonitor;
+        WindowRouteChoice windowRoute = WindowRouteChoice::Automatic;
     };
     const CarryCase cases[] = {
         {{}, false, -1, -1, true},
@@ -193,6 +194,9 @@ TEST(ApplyDaemonOptions, CarriesTheRunOptions) {
         {{"--monitors", "primary", "--fps"}, true, -1, -1, false},
         {{"--monitors=all", "--monitors", "primary"}, false, -1, -1, false},
         {{"--monitors=primary", "--monitors", "all"}, false, -1, -1, true},
+        {{"--wayland"}, false, -1, -1, true, WindowRouteChoice::Wayland},
+        {{"-x11", "/s"}, false, -1, -1, true, WindowRouteChoice::X11},
+        {{"--x11", "--wayland"}, false, -1, -1, true, WindowRouteChoice::Wayland},
     };
     for (const CarryCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.words.size() << " words");
@@ -202,6 +206,7 @@ TEST(ApplyDaemonOptions, CarriesTheRunOptions) {
         EXPECT_EQ(args.maxFps, c.maxFps);
         EXPECT_EQ(args.frameDelayMicros, c.frameDelayMicros);
         EXPECT_EQ(args.sceneOnEveryMonitor, c.sceneOnEveryMonitor);
+        EXPECT_EQ(args.windowRoute, c.windowRoute);
     }
 }
 
@@ -283,7 +288,7 @@ TEST(DaemonOptionsHelp, ListsEveryOptionTheScanTakes) {
         {"--root", "  --root "},          {"--window-id", "  --window-id ID "}, {"--window", "  --window "},
         {"--fps", "  --fps "},            {"--visual", "  --visual NAME "},     {"--delay", "  --delay N "},
         {"--max-fps", "  --max-fps N "},  {"--monitors", "  --monitors WHICH "}, {"--help", "  -h, --help "},
-        {"-h", "  -h, --help "},
+        {"-h", "  -h, --help "},          {"--x11", "  --x11 "},                {"--wayland", "  --wayland "},
     };
     for (const Listed& l : listed) {
         SCOPED_TRACE(l.word);
