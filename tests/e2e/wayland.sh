@@ -28,41 +28,46 @@ done
 # --- The scene on each output --------------------------------------------------------
 # NOTE: the time of the frame a shot catches is not known, so the shot cannot be held to
 # the picture tests' 2/255 against one frame. The route's clock counts from the run's
-# start (as the X route's does), so the shot is compared with the frame tool's frames of
-# the output's size ten a second from 0 to the moment of the shot, and the nearest must
-# be within a mean difference (all channels, of the full range) of scene_match. Measured
-# with the frame tool: frames 50 ms apart differ by about 0.004, 100 ms apart by at most
-# 0.008, 250 ms apart 0.02, frames further apart by 0.02 to 0.06; the frame upside down
-# is 0.05 to 0.08 from itself, a quarter of it stretched over the whole 0.12, black 0.07.
+# start (as the X route's does), and the shots come after the run's second frame-rate
+# report, two seconds of frames or more after its first frame: the shot is compared with
+# the frame tool's frames of the output's size ten a second from 1.5 s to the moment of
+# the shot, and the nearest must be within a mean difference (all channels, of the full
+# range) of scene_match. Measured with the frame tool: frames 50 ms apart differ by
+# about 0.004, 100 ms apart by at most 0.008, 250 ms apart 0.02, frames further apart by
+# 0.02 to 0.06; the frame upside down is 0.05 to 0.08 from itself, a quarter of it
+# stretched over the whole 0.12, black 0.07.
 scene_match=0.012
+scene_from=1.5
 
-# reference_frames WxH SECONDS: the frame tool's frames at WxH, from 0 to SECONDS ten a
-# second, as $work/frames/WxH/NNNN.png (frame NNNN at NNNN/10 s); drawn once, then only
-# the ones still missing.
+# reference_frames WxH FROM TO: the frame tool's frames at WxH ten a second from FROM to
+# TO seconds, as $work/frames/WxH/NNNN.png (frame NNNN at NNNN/10 s); each drawn once.
 reference_frames() {
-    local size=$1 dir=$work/frames/$1 have want f k
-    want=$(awk -v s="$2" 'BEGIN {print int(s * 10) + 1}')
+    local size=$1 dir=$work/frames/$1 first last k f
+    first=$(awk -v s="$2" 'BEGIN {print int(s * 10)}')
+    last=$(awk -v s="$3" 'BEGIN {print int(s * 10)}')
     mkdir -p "$dir"
-    have=$(find "$dir" -maxdepth 1 -name '*.png' | wc -l)
-    [ "$have" -ge "$want" ] && return 0
+    # The frames from the first one missing to the last one missing, in one go.
+    while [ "$first" -le "$last" ] && [ -f "$(printf '%s/%04d.png' "$dir" "$first")" ]; do first=$((first + 1)); done
+    while [ "$last" -ge "$first" ] && [ -f "$(printf '%s/%04d.png' "$dir" "$last")" ]; do last=$((last - 1)); done
+    [ "$first" -le "$last" ] || return 0
     rm -rf "$dir/new" && mkdir "$dir/new"
-    "$frame_tool" --time "$(awk -v h="$have" 'BEGIN {print h / 10}')" --size "$size" \
-        --frames $((want - have)) --fps 10 --out-dir "$dir/new" >"$work/frame_tool.out" 2>&1 ||
+    "$frame_tool" --time "$(awk -v k="$first" 'BEGIN {print k / 10}')" --size "$size" \
+        --frames $((last - first + 1)) --fps 10 --out-dir "$dir/new" >"$work/frame_tool.out" 2>&1 ||
         { fail "the frame tool at $size: $(tail -n 3 "$work/frame_tool.out")"; return 1; }
     for f in "$dir/new"/frame_*.png; do
         k=${f##*_}
-        mv "$f" "$(printf '%s/%04d.png' "$dir" $((10#${k%.png} + have)))"
+        mv "$f" "$(printf '%s/%04d.png' "$dir" $((10#${k%.png} + first)))"
     done
 }
 
-# Prints "DIFFERENCE SECONDS" for the frame among the reference frames of SIZE that is
-# nearest to image FILE (the mean absolute difference, 0 to 1).
+# nearest_frame FILE WxH FROM TO prints "DIFFERENCE SECONDS" for the reference frame from
+# FROM to TO seconds that is nearest to image FILE (the mean absolute difference, 0 to 1).
 nearest_frame() {
-    local file=$1 size=$2 f k
-    for f in "$work/frames/$size"/*.png; do
-        k=$(basename "$f" .png)
+    local file=$1 size=$2 k
+    for ((k = $(awk -v s="$3" 'BEGIN {print int(s * 10)}'); k <= $(awk -v s="$4" 'BEGIN {print int(s * 10)}'); k++)); do
         # (compare ends its line with no newline)
-        printf '%s %d\n' "$(compare -metric MAE "$file" "$f" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')" $((10#$k))
+        printf '%s %d\n' "$(compare -metric MAE "$file" "$(printf '%s/%04d.png' "$work/frames/$size" $k)" null: 2>&1 |
+            sed -n 's/.*(\(.*\)).*/\1/p')" $k
     done | sort -g | head -n 1 | awk '{print $1, $2 / 10}'
 }
 
@@ -74,8 +79,8 @@ expect_scene() {
     scene_at=
     size=$(identify -format '%wx%h' "$file")
     n=$(background_pixels "$file")
-    reference_frames "${w}x$h" "$5" || return
-    read -r difference scene_at < <(nearest_frame "$file" "${w}x$h")
+    reference_frames "${w}x$h" $scene_from "$5" || return
+    read -r difference scene_at < <(nearest_frame "$file" "${w}x$h" $scene_from "$5")
     if [ "$size" = "${w}x$h" ] && [ "$n" = 0 ] &&
         awk -v d="$difference" -v m=$scene_match 'BEGIN {exit !(d <= m)}'; then
         pass "$name: $output shows the scene at ${w}x$h, no background (nearest frame at $scene_at s, mean difference $difference)"
