@@ -108,8 +108,12 @@ expect_report() {
 # instances of the program, if any run (one of them holding the instance guard makes a
 # run end at once with 0).
 run_output() {
-    local others
     tr '\r' '\n' <"$work/$1.out" | grep -v '^- \|^$' | tail -n 4
+    other_instances
+}
+
+other_instances() {
+    local others
     others=$(pgrep -x vestrelle | grep -vxF "$pid" | tr '\n' ' ')
     [ -z "$others" ] || echo "(other instances run: $others)"
 }
@@ -294,7 +298,7 @@ done
 if [ ! -e "$wl_runtime/idle-saver.out" ]; then
     fail "idle daemon: the first timeout did not fire; daemon: $(tail -n 3 "$work/idle.out")"
 elif [ -z "$saver" ]; then
-    fail "idle daemon: the program it started did not stay; program: $(head -c 300 "$wl_runtime/idle-saver.out")"
+    fail "idle daemon: the program it started did not stay; program: $(head -c 300 "$wl_runtime/idle-saver.out") $(other_instances)"
 elif [ ! -e "$later" ]; then
     fail "idle daemon: the later timeout did not fire within 10 s while the scene ran; program: $(tail -n 3 "$wl_runtime/idle-saver.out")"
 elif ! kill -0 "$saver" 2>/dev/null; then
@@ -360,7 +364,7 @@ lines=$(grep -c . "$work/nowhere.err")
 if [ "$code" != running ] && [ "$code" != 0 ] && [ "$lines" = 1 ]; then
     pass "no compositor, no X display: exit $code, \"$(cat "$work/nowhere.err")\""
 else
-    fail "no compositor, no X display: exit $code, $lines lines: $(head -c 300 "$work/nowhere.err")"
+    fail "no compositor, no X display: exit $code, $lines lines: $(head -c 300 "$work/nowhere.err") $(other_instances)"
 fi
 rm -rf "$nowhere"
 finish
