@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
 # The way from process start to the first frame of the scene shown, stage by stage, in
-# the real program: bench/first_frame.sh [N] [BUILD]
+# the real program: bench/first_frame.sh [N] [BUILD]...
 # Runs BUILD/bin/vestrelle (build/release unless told) N times (5 unless told) full
 # screen on $DISPLAY and N times in a 640 x 360 host window (--window-id), in turn, each
 # run with the first-frame trace preloaded (BUILD/lib/libvestrelle-first-frame-trace.so,
 # see bench/first_frame_trace.c) and ended right after the scene's first swap; prints
-# for each case the median and the range of each stage, in milliseconds.
+# for each case the median and the range of each stage, in milliseconds. With several
+# builds (before and after a change) their runs take turns, so that the machine's load
+# falls on all of them alike, and each gets its tables.
 # Needs an X display without a window manager of its own choosing in the way (Xvfb).
 set -euo pipefail
 export LC_ALL=C
 here=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
-build=${2:-$here/build/release}
-bin=$build/bin/vestrelle
-trace=$build/lib/libvestrelle-first-frame-trace.so
-host_bin=$build/bin/vestrelle-first-frame-host
-for file in "$bin" "$trace" "$host_bin"; do
-  [ -e "$file" ] || { echo "first_frame: $file missing (tools/build.sh release)" >&2; exit 2; }
+shift || true
+builds=("$@")
+[ ${#builds[@]} -gt 0 ] || builds=("$here/build/release")
+for build in "${builds[@]}"; do
+  for file in bin/vestrelle lib/libvestrelle-first-frame-trace.so bin/vestrelle-first-frame-host; do
+    [ -e "$build/$file" ] || { echo "first_frame: $build/$file missing (tools/build.sh release)" >&2; exit 2; }
+  done
 done
+host_bin=${builds[0]}/bin/vestrelle-first-frame-host
 [ -n "${DISPLAY:-}" ] || { echo "first_frame: no DISPLAY" >&2; exit 2; }
 # Full screen goes to the X display even in a Wayland session.
 unset WAYLAND_DISPLAY XSCREENSAVER_WINDOW
@@ -34,6 +38,7 @@ trap cleanup EXIT
 
 # The host: a plain window of another process, as a screensaver daemon's.
 mkfifo "$work/host.in"
+: >"$work/host.out"
 "$host_bin" 640 360 <"$work/host.in" >"$work/host.out" 2>&1 &
 host_pid=$!
 sleep 600 >"$work/host.in" &
@@ -46,26 +51,29 @@ for ((i = 0; i < 50; i++)); do
 done
 [ -n "$host" ] || { echo "first_frame: the host window did not appear" >&2; exit 1; }
 
-# One run: the trace's lines in $work/CASE.RUN. Swap 1 is the window library's black
-# clear of the new window; swap 2 is the scene's first frame. /s (full screen, the mode
-# given) skips the single-instance guard that a run without arguments has.
+# One run of build B: the trace's lines in $work/B.CASE.RUN. Swap 1 is the window
+# library's black clear of the new window; swap 2 is the scene's first frame. /s (full
+# screen, the mode given) skips the single-instance guard that a run without arguments
+# has.
 run() {
-  local case=$1 n=$2
-  shift 2
-  VESTRELLE_TRACE_SWAP=2 VESTRELLE_TRACE_EXIT=1 LD_PRELOAD="$trace" \
-    bash -c 'VESTRELLE_TRACE_T0=$EPOCHREALTIME exec "$@"' run "$bin" "$@" \
-    2>"$work/$case.$n" >/dev/null || true
+  local b=$1 case=$2 n=$3
+  shift 3
+  VESTRELLE_TRACE_SWAP=2 VESTRELLE_TRACE_EXIT=1 LD_PRELOAD="${builds[b]}/lib/libvestrelle-first-frame-trace.so" \
+    bash -c 'VESTRELLE_TRACE_T0=$EPOCHREALTIME exec "$@"' run "${builds[b]}/bin/vestrelle" "$@" \
+    2>"$work/$b.$case.$n" >/dev/null || true
 }
 for ((n = 1; n <= runs; n++)); do
-  run full "$n" /s
-  run hosted "$n" --window-id "$host"
-  sleep 0.2
+  for ((b = 0; b < ${#builds[@]}; b++)); do
+    run "$b" full "$n" /s
+    run "$b" hosted "$n" --window-id "$host"
+    sleep 0.2
+  done
 done
 
-python3 - "$work" "$runs" <<'EOF'
+python3 - "$work" "$runs" "${builds[@]}" <<'EOF'
 import statistics, sys
 
-work, runs = sys.argv[1], int(sys.argv[2])
+work, runs, builds = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 
 def read(path):
     events = {}
@@ -113,15 +121,16 @@ def stages(e):
     s["TOTAL: start to scene shown"] = swap2["end"]
     return s
 
-for case, title in (("full", "full screen 1920x1080 (/s)"), ("hosted", "640x360 host window (--window-id)")):
-    all_runs = [stages(read(f"{work}/{case}.{n}")) for n in range(1, runs + 1)]
-    good = [s for s in all_runs if s]
-    print(f"{title}: {len(good)} of {runs} runs showed the scene")
-    if not good:
-        continue
-    print(f"  {'stage':38} {'median':>8} {'min':>8} {'max':>8}  (ms)")
-    for name in good[0]:
-        values = [s[name] for s in good]
-        print(f"  {name:38} {statistics.median(values):8.1f} {min(values):8.1f} {max(values):8.1f}")
-    print()
+for case, title in (("full", "full screen (/s)"), ("hosted", "640x360 host window (--window-id)")):
+    for b, build in enumerate(builds):
+        all_runs = [stages(read(f"{work}/{b}.{case}.{n}")) for n in range(1, runs + 1)]
+        good = [s for s in all_runs if s]
+        print(f"{title}, {build}: {len(good)} of {runs} runs showed the scene")
+        if not good:
+            continue
+        print(f"  {'stage':38} {'median':>8} {'min':>8} {'max':>8}  (ms)")
+        for name in good[0]:
+            values = [s[name] for s in good]
+            print(f"  {name:38} {statistics.median(values):8.1f} {min(values):8.1f} {max(values):8.1f}")
+        print()
 EOF
