@@ -18,6 +18,9 @@
 // The program opens libGL itself and the window library takes GLX from it with dlsym:
 // dlsym and the GL loaders (glXGetProcAddress[ARB]) hand out this library's stand-ins
 // for the names below; Xlib is linked and is met through the symbols themselves.
+// NOTE: with dlsym standing in, a dlsym(RTLD_NEXT, ...) made elsewhere looks for the
+// next definition after this library rather than after its caller; the program makes
+// none, and a run that a library's such look-up broke would not reach its swap.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
