@@ -19,8 +19,8 @@
 // dlsym and the GL loaders (glXGetProcAddress[ARB]) hand out this library's stand-ins
 // for the names below; Xlib is linked and is met through the symbols themselves.
 // NOTE: with dlsym standing in, a dlsym(RTLD_NEXT, ...) made elsewhere looks for the
-// next definition after this library rather than after its caller; the program makes
-// none, and a run that a library's such look-up broke would not reach its swap.
+// next definition after this library rather than after its caller. The program makes
+// none; a library that made one could find another definition than it meant.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
