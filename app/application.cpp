@@ -150,6 +150,8 @@ bool GLFWApplication::drawFrame(double t) {
         }
         surface->drawScene(t);
         surface->present();
+        // What no frame needs is made once the first frame is shown, not before it.
+        surface->frameShown();
         drawn = true;
         if (!isPrimary) continue;
         ++framesDrawn;

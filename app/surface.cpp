@@ -41,3 +41,7 @@ void Surface::drawScene(double t) {
     }
     scene_->draw(t);
 }
+
+void Surface::frameShown() {
+    if (scene_) scene_->initUnsampledTextures();
+}

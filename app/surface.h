@@ -39,6 +39,9 @@ public:
     // size when that changed. The surface's context must be current; nothing is
     // presented.
     void drawScene(double t);
+    // The frame drawn last is on the screen: the scene makes what it left until then
+    // (once). The surface's context must be current.
+    void frameShown();
     // Makes the surface's context the thread's current one.
     virtual void makeCurrent() = 0;
     // Shows what was drawn into the back buffer.

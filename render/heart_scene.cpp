@@ -67,9 +67,6 @@ void HeartScene::init() {
     camera_.buildView(0);  // the view the scene keeps
     sceneInfo_.setLightPosition(kLightPosition);
     applySize();
-    // Nothing samples these two: their bitmaps are not among the resources.
-    textures_[0] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_A, kTextureSize);
-    textures_[1] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_B, kTextureSize);
     registry_->addProgram(kHeartProgram, RES_HEART_VERT, RES_HEART_FRAG);
     setBackgroundMode(buildswitch::kBallByBallBackground ? BackgroundMode::kBallByBall
                                                           : BackgroundMode::kPerPixel);
@@ -90,6 +87,14 @@ void HeartScene::init() {
     std::sort(corners.begin(), corners.end());
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
     for (const std::array<float, 3>& corner : corners) heartCorners_.insert(heartCorners_.end(), corner.begin(), corner.end());
+}
+
+void HeartScene::initUnsampledTextures() {
+    if (textures_[0]) return;
+    // Nothing samples these two: their bitmaps are not among the resources. Each binds
+    // itself on unit 0, where every draw binds what it samples.
+    textures_[0] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_A, kTextureSize);
+    textures_[1] = std::make_unique<GLFWTexture>(RES_BITMAP_SCENE_B, kTextureSize);
 }
 
 void HeartScene::reshape(int width, int height) {

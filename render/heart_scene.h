@@ -54,9 +54,14 @@ public:
     HeartScene(const HeartScene&) = delete;
     HeartScene& operator=(const HeartScene&) = delete;
 
-    // Builds the programs, textures and drawables, and the background objects of the
-    // build's way. Once, with the entry points loaded.
+    // Builds the programs and drawables, and the background objects of the build's way:
+    // all that a frame draws with. Once, with the entry points loaded.
     void init();
+    // Makes the two mip-mapped textures, which no frame samples (about 7 ms at the start
+    // on a software renderer); the program calls it once its first frame is on the
+    // screen, so that the first frame does not wait for them. Once is enough: later calls
+    // do nothing. The context must be current.
+    void initUnsampledTextures();
     // The surface is `width` x `height` pixels from the next frame on. A height of 0
     // (a minimised window) keeps the last width-to-height ratio. What follows from the
     // size is worked out here, once: the projection, the background's viewport size and

@@ -509,6 +509,42 @@ TEST_F(HeartSceneTest, CullingTheHeartsHiddenFacesLeavesThePictureAsItWas) {
     scene_->setHeartSamples(4);
 }
 
+// The two textures that no frame samples, made after init (as the program does once its
+// first frame is shown), leave every later frame as it was without them, in every way of
+// drawing the background and with the hearts multisampled over their box or not; a
+// second call makes nothing more.
+TEST_F(HeartSceneTest, UnsampledTexturesLeaveThePictureAsItWas) {
+    struct Way {
+        const char* name;
+        BackgroundMode mode;
+    };
+    const Way ways[] = {{"per-pixel", BackgroundMode::kPerPixel},
+                        {"ball-by-ball", BackgroundMode::kBallByBall},
+                        {"none", BackgroundMode::kNone}};
+    std::vector<std::vector<unsigned char>> without;
+    for (const Way& way : ways) {
+        scene_->setBackgroundMode(way.mode);
+        for (int samples : {0, 4}) without.push_back(frame(160, 90, 1.25, samples));
+    }
+    scene_->initUnsampledTextures();
+    GLint texturesMade = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texturesMade);
+    EXPECT_NE(texturesMade, 0);
+    scene_->initUnsampledTextures();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, texturesMade);
+    std::size_t i = 0;
+    for (const Way& way : ways) {
+        scene_->setBackgroundMode(way.mode);
+        for (int samples : {0, 4}) {
+            SCOPED_TRACE(testing::Message() << way.name << " samples=" << samples);
+            EXPECT_TRUE(frame(160, 90, 1.25, samples) == without[i++]);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // The GL object names of each kind (textures, buffers, programs, shaders, framebuffers,
 // renderbuffers) that are live in the current context, among the first 4096.
 std::vector<std::vector<GLuint>> liveObjectNames() {
@@ -534,6 +570,7 @@ TEST_F(HeartSceneTest, ReleaseDeletesEveryGLObjectItMade) {
     scene_->init();
     scene_->setBackgroundMode(BackgroundMode::kPerPixel);
     frame(64, 48, 0.5f);
+    scene_->initUnsampledTextures();
     scene_->setBackgroundMode(BackgroundMode::kBallByBall);
     frame(64, 48, 0.5f);
     const std::vector<std::vector<GLuint>> built = liveObjectNames();
