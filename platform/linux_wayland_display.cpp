@@ -10,6 +10,7 @@
 #include <wayland-egl.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -393,6 +394,8 @@ void WaylandWindow::State::applySize() {
 
 namespace {
 
+void quietLog(const char*, va_list) {}
+
 // A buffer of one opaque black pixel in shared memory; null without shared memory.
 wl_buffer* blackPixel(wl_shm* shm) {
     if (!shm) return nullptr;
@@ -440,10 +443,17 @@ void disconnect(WaylandDisplay::State* state) {
 }  // namespace
 
 std::unique_ptr<WaylandDisplay> WaylandDisplay::connect(std::string* why) {
+    // The library's own complaints would be lines of their own: the one line is ours.
+    wl_log_set_handler_client(quietLog);
     auto state = std::make_unique<State>();
-    state->display = wl_display_connect(nullptr);
     const char* name = std::getenv("WAYLAND_DISPLAY");
     const std::string shown = name && *name ? name : "wayland-0";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (shown[0] != '/' && !(runtime && *runtime)) {
+        *why = "no Wayland compositor answers at " + shown + " (XDG_RUNTIME_DIR is not set)";
+        return nullptr;
+    }
+    state->display = wl_display_connect(nullptr);
     if (!state->display) {
         *why = "no Wayland compositor answers at " + shown;
         return nullptr;

@@ -105,19 +105,31 @@ for entry in "${lines[@]}"; do
         fail "\"${line:0:24}\" ended with $code, not $expected; $(head -c 200 "$work/garbled.out")"
 done
 
-# No X display at all: the window library cannot start, the window cannot open, each
-# said in its line, and the run ends with 0 at once.
+# No display at all. Forced onto X (--x11): the window library cannot start, the window
+# cannot open, each said in its line, and the run ends with 0 at once. Left to choose,
+# with no compositor either (no runtime folder, no WAYLAND_DISPLAY): one line naming
+# both, code 2, and nothing from the Wayland library besides.
 if [ "$os" = linux ]; then
-    env -u DISPLAY "$exe" /s >"$work/no_display.out" 2>&1 &
+    env -u DISPLAY -u WAYLAND_DISPLAY "$exe" /s --x11 >"$work/no_display.out" 2>&1 &
     pid=$!
     started+=("$pid")
     touch "$work/no_display.out.expected"
     wait_exit "$pid" 10
     if [ "$code" = 0 ] && grep -q "^Debug: Failed to initialize GLFW" "$work/no_display.out" &&
         grep -q "^Debug: Failed to open window" "$work/no_display.out"; then
-        pass "no X display: both failures said, code 0"
+        pass "no X display, --x11: both failures said, code 0"
     else
-        fail "no X display: code $code; $(head -c 300 "$work/no_display.out")"
+        fail "no X display, --x11: code $code; $(head -c 300 "$work/no_display.out")"
+    fi
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$exe" /s >"$work/no_screen.out" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    wait_exit "$pid" 10
+    if [ "$code" = 2 ] && [ "$(wc -l <"$work/no_screen.out")" = 1 ] &&
+        grep -q "^vestrelle: no Wayland compositor .*no X display" "$work/no_screen.out"; then
+        pass "no display of either kind: one line, code 2"
+    else
+        fail "no display of either kind: code $code; $(head -c 300 "$work/no_screen.out")"
     fi
 fi
 

@@ -2,8 +2,10 @@
 # number nearest to the cap: on a 144 Hz monitor under a cap of 40, four refreshes a
 # frame, 36 frames a second (not 40); on a 60 Hz monitor under a cap of 25, two, 30 (not
 # 25). Read from the "--fps" reports of a run on a server of the check's own (one
-# monitor, 320 x 240), from the fourth and fifth reports: the first seconds draw slower
-# (measured on two busy cores: 38, 40, 76, then 121 frames a second with no cap).
+# monitor, 320 x 240): the median of the third to seventh reports, for the first seconds
+# draw slower (measured on two busy cores: 38, 40, 76, then 121 frames a second with no
+# cap), and one second in a few holds a hiccup of the shared machine (22 frames between
+# seconds of 31).
 # NOTE: the default cap of 60 at 144 Hz (72 frames a second) is left to the unit tests:
 # with other builds on the two cores this build drew 56 to 67 frames a second under it.
 source "$(dirname "$0")/lib.sh"
@@ -18,10 +20,10 @@ xrandr --addmode DUMMY0 p320_144
 xrandr --addmode DUMMY0 p320_60
 export ASAN_OPTIONS=detect_leaks=0
 
-# The mean frames a second over reports 4 and 5 of run NAME ("N frames in S s, ...").
-mean_fps() {
-    grep "frames in" "$work/$1.out" | sed -n '4,5p' |
-        awk '{n += $2; s += $5} END {if (s > 0) printf "%.1f", n / s}'
+# The median frames a second of reports 3 to 7 of run NAME ("N frames in S s, ...").
+median_fps() {
+    grep "frames in" "$work/$1.out" | sed -n '3,7p' | awk '$5 > 0 {printf "%.1f\n", $2 / $5}' |
+        sort -n | sed -n '3p'
 }
 
 # MODE REFRESH CAP LOW HIGH: a run under CAP with MODE current shows between LOW and HIGH
@@ -31,12 +33,12 @@ expect_rate() {
     xrandr --output DUMMY1 --off --output DUMMY0 --mode "$mode" --primary --pos 0x0
     probe_outputs
     start_saver "$mode" /s --fps --max-fps "$cap"
-    if ! wait_report "$mode" 4 30; then
-        fail "$refresh Hz under $cap: fewer than five reports; output: $(head -c 300 "$work/$mode.out")"
+    if ! wait_report "$mode" 6 30; then
+        fail "$refresh Hz under $cap: fewer than seven reports; output: $(head -c 300 "$work/$mode.out")"
         kill "$pid"; wait_exit "$pid" 5
         return
     fi
-    rate=$(mean_fps "$mode")
+    rate=$(median_fps "$mode")
     kill "$pid"
     wait_exit "$pid" 5
     if awk -v r="$rate" -v lo="$low" -v hi="$high" 'BEGIN {exit !(r >= lo && r <= hi)}'; then

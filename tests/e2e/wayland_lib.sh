@@ -97,7 +97,7 @@ CONF
     # The program under test is in a build tree of root's: the user must reach it.
     "${user[@]}" test -x "$exe" || { fail "the user $wl_user cannot run $exe"; finish; }
     local suppressions=${LSAN_OPTIONS:-}
-    suppressions=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"$suppressions")
+    suppressions=$(tr ':' '\n' <<<"$suppressions" | sed -n 's/^suppressions=//p')
     [ -z "$suppressions" ] || "${user[@]}" test -r "$suppressions" ||
         { fail "the user $wl_user cannot read the leak suppressions $suppressions"; finish; }
     "${user[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
