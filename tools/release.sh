@@ -34,8 +34,9 @@ step() {
 src=$work/src
 mkdir -p "$src/third_party"
 git -C "$here" archive "$tree" | tar -x -C "$src"
-# The GLFW source that setup fetched, inside the fresh folder like everything else.
-cp -a "$here/third_party/glfw-3.3.8" "$src/third_party/"
+# The GLFW source and wlroots' protocol files that setup fetched, inside the fresh
+# folder like everything else.
+cp -a "$here/third_party/glfw-3.3.8" "$here/third_party/wlr-protocols" "$src/third_party/"
 
 release=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DVESTRELLE_RELEASE=ON -DVESTRELLE_TESTS=OFF)
 echo "release: Windows screensaver"
