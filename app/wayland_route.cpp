@@ -103,6 +103,12 @@ void WaylandRoute::buildScenes() {
 }
 
 bool WaylandRoute::followOutputs(double now) {
+    // Nothing to look at on a turn when no output changed and no window was closed.
+    const bool anyClosed = std::any_of(surfaces_.begin(), surfaces_.end(), [](const std::unique_ptr<Surface>& s) {
+        return static_cast<const WaylandSurface&>(*s).window().closed();
+    });
+    if (display_->outputChanges() == outputChangesSeen_ && !anyClosed) return false;
+    outputChangesSeen_ = display_->outputChanges();
     const std::vector<platform::WaylandOutput> outputs = display_->outputs();
     auto listed = [&](std::uint32_t id) {
         return std::any_of(outputs.begin(), outputs.end(), [&](const platform::WaylandOutput& o) { return o.id == id; });

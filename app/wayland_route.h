@@ -54,7 +54,8 @@ private:
     ScreensaverArgs args_;
     std::unique_ptr<platform::WaylandDisplay> display_;
     std::vector<std::unique_ptr<Surface>> surfaces_;
-    std::vector<std::uint32_t> failedOutputs_;  // outputs a window could not be made on
+    std::vector<std::uint32_t> failedOutputs_;
+    int outputChangesSeen_ = -1;  // the display's count when the outputs were last followed  // outputs a window could not be made on
     bool entryPointsLoaded_ = false;
     bool scenesBuilt_ = false;
     bool closedEnds_ = false;

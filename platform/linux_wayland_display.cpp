@@ -65,6 +65,7 @@ struct WaylandDisplay::State {
     EGLDisplay egl = EGL_NO_DISPLAY;
     EGLConfig config = nullptr;
     bool lost = false;
+    int outputChanges = 0;  // outputs announced, described again or gone
     int keyPresses = 0;
     int buttonPresses = 0;
 
@@ -147,6 +148,7 @@ void outputDone(void* data, wl_output*) {
     Output* output = static_cast<Output*>(data);
     output->info.refreshHz = output->pendingRefreshHz;
     output->described = true;
+    ++output->display->outputChanges;
     output->display->outputChanged(output->info.id);
 }
 
@@ -276,6 +278,7 @@ void registryGlobalRemove(void* data, wl_registry*, std::uint32_t id) {
         else
             wl_output_destroy(it->proxy);
         state->outputs.erase(it);
+        ++state->outputChanges;
         return;
     }
 }
@@ -514,6 +517,10 @@ const char* WaylandDisplay::shellName() const {
 
 bool WaylandDisplay::lost() const {
     return state_->lost;
+}
+
+int WaylandDisplay::outputChanges() const {
+    return state_->outputChanges;
 }
 
 int WaylandDisplay::keyPresses() const {

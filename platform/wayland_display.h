@@ -35,6 +35,8 @@ public:
 
     // The outputs described so far, in the order the compositor announced them.
     std::vector<WaylandOutput> outputs() const;
+    // A count that grows whenever an output is described (again) or goes away.
+    int outputChanges() const;
     // Whether windows are layer surfaces ("layer") or full-screen toplevels ("xdg").
     const char* shellName() const;
     // A window covering output `id`, its context made (not current). Null when the output
