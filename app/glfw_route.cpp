@@ -26,6 +26,10 @@ namespace {
 constexpr double kMonitorCheckSeconds = 0.5;
 bool gMonitorsChanged = false;
 
+// How long a full-screen start waits for another program to let go of the keyboard, in
+// seconds.
+constexpr double kKeyboardWaitSeconds = 3.0;
+
 void onMonitor(GLFWmonitor*, int) {
     gMonitorsChanged = true;
 }
@@ -127,6 +131,13 @@ GLFWRoute::GLFWRoute(const ScreensaverArgs& args, int width, int height) : args_
         if (!window) refuseUnlessHost(args_.hostWindow);
         holdWindowLibraryErrors(false);
     } else if (width > 0 && height > 0) {
+        // Nothing covers the monitors unless a key can end it: a program that holds the
+        // keyboard (one that hangs, a game, an open menu) keeps the screen its own.
+        if (monitor && !platform::takeKeyboard(kKeyboardWaitSeconds))
+            platform::exitProcess(platform::isStopRequested()
+                                      ? 0
+                                      : refuseRun("another program holds the keyboard, so a key could "
+                                                  "not end the screensaver: nothing is shown"));
         // A size of zero (no monitor to measure) would only raise a second error.
         window = monitor ? platform::openFullScreenWindow(monitor, width, height, "Vestrelle")
                          : glfwCreateWindow(width, height, "Vestrelle", nullptr, nullptr);

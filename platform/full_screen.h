@@ -20,6 +20,14 @@ bool placeOnMonitor(GLFWwindow* window, GLFWmonitor* monitor);
 // library's answer keeps the first monitor it met, however the primary changes later.
 GLFWmonitor* primaryMonitor();
 
+// Takes the keyboard before anything covers the monitors, so that whatever the run shows,
+// a key can end it: on X it grabs the keyboard (on the root window, as no window of the
+// run is mapped yet), asking again while another client holds it, for at most `seconds`.
+// holdInput then moves the grab to the primary's window. False when another client held
+// it all that time, or a stop was asked for meanwhile. Always true on Windows, where the
+// full-screen window gets the input.
+bool takeKeyboard(double seconds);
+
 // Keeps every key and button coming to `window` (the primary monitor's full-screen
 // window), whoever has the focus: on X it holds the keyboard and pointer grabs while
 // `visible`, and lets them go while not (a locker mapped over the screen needs them),

@@ -1,11 +1,13 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
 
 #include "platform/full_screen.h"
+#include "platform/stop_request.h"
 
 namespace platform {
 namespace {
@@ -21,6 +23,8 @@ Grabs gGrabs;
 
 // Another client's grab is asked for again this often, in seconds.
 constexpr double kGrabRetrySeconds = 0.5;
+// takeKeyboard's grab on the root window, held until holdInput moves it to the window.
+bool gKeyboardOnRoot = false;
 
 }  // namespace
 
@@ -72,16 +76,31 @@ GLFWmonitor* primaryMonitor() {
     return glfwGetPrimaryMonitor();
 }
 
+bool takeKeyboard(double seconds) {
+    Display* display = glfwGetX11Display();
+    if (!display) return true;
+    // NOTE: asked again every tenth of a second: a popup menu or a drag lets go within
+    // moments, a program that hangs never does.
+    constexpr double kStep = 0.1;
+    for (double waited = 0.0;; waited += kStep) {
+        if (isStopRequested()) return false;
+        gKeyboardOnRoot = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                                        CurrentTime) == GrabSuccess;
+        if (gKeyboardOnRoot || waited >= seconds) return gKeyboardOnRoot;
+        usleep(static_cast<useconds_t>(kStep * 1e6));
+    }
+}
+
 void holdInput(GLFWwindow* window, bool visible, double now) {
     Display* display = glfwGetX11Display();
     const Window handle = glfwGetX11Window(window);
     if (handle != gGrabs.window) gGrabs = Grabs{handle};
     if (!visible) {
         // An unmapped window has lost its grabs already; a covered one lets them go.
-        if (gGrabs.keyboard) XUngrabKeyboard(display, CurrentTime);
+        if (gGrabs.keyboard || gKeyboardOnRoot) XUngrabKeyboard(display, CurrentTime);
         if (gGrabs.pointer) XUngrabPointer(display, CurrentTime);
-        if (gGrabs.keyboard || gGrabs.pointer) XFlush(display);
-        gGrabs.keyboard = gGrabs.pointer = false;
+        if (gGrabs.keyboard || gKeyboardOnRoot || gGrabs.pointer) XFlush(display);
+        gGrabs.keyboard = gGrabs.pointer = gKeyboardOnRoot = false;
         return;
     }
     if (gGrabs.keyboard && gGrabs.pointer) return;
@@ -89,9 +108,12 @@ void holdInput(GLFWwindow* window, bool visible, double now) {
     gGrabs.lastTry = now;
     // Keys go to this window whichever window has the focus; buttons go to whichever of
     // our windows is under the pointer (they cover every monitor), as without a grab.
-    if (!gGrabs.keyboard)
+    // A grab of our own on the root window moves to this window.
+    if (!gGrabs.keyboard) {
         gGrabs.keyboard = XGrabKeyboard(display, handle, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
                           GrabSuccess;
+        if (gGrabs.keyboard) gKeyboardOnRoot = false;
+    }
     if (!gGrabs.pointer)
         gGrabs.pointer = XGrabPointer(display, handle, True, ButtonPressMask | ButtonReleaseMask,
                                       GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;

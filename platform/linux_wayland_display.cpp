@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -421,6 +422,48 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<State> state) : state_(std::move(
 
 namespace {
 
+// How long the compositor has to answer the first round trips at the start, in seconds:
+// one that accepts the connection and then says nothing (frozen, stopped, or a stale
+// socket whose owner hangs) must not hold the start for ever.
+constexpr double kFirstAnswerSeconds = 2.0;
+
+void onSynced(void* data, wl_callback*, std::uint32_t) {
+    *static_cast<bool*>(data) = true;
+}
+const wl_callback_listener kSyncListener = {onSynced};
+
+// Waits until the compositor has answered every request sent so far, dispatching what
+// comes meanwhile, until `deadline` on waylandClock. False when it did not answer by
+// then or the connection failed.
+bool roundtripBy(wl_display* display, double deadline) {
+    bool answered = false;
+    wl_callback* sync = wl_display_sync(display);
+    if (!sync) return false;
+    wl_callback_add_listener(sync, &kSyncListener, &answered);
+    bool failed = false;
+    while (!answered && !failed) {
+        if (wl_display_prepare_read(display) != 0) {
+            failed = wl_display_dispatch_pending(display) < 0;
+            continue;
+        }
+        const double left = deadline - waylandClock();
+        if ((wl_display_flush(display) < 0 && errno != EAGAIN) || left <= 0.0) {
+            wl_display_cancel_read(display);
+            failed = true;
+            break;
+        }
+        pollfd fd = {wl_display_get_fd(display), POLLIN, 0};
+        const int ready = poll(&fd, 1, static_cast<int>(std::ceil(left * 1000.0)));
+        if (ready > 0)
+            failed = wl_display_read_events(display) < 0;
+        else
+            wl_display_cancel_read(display);
+        if (!failed) failed = wl_display_dispatch_pending(display) < 0;
+    }
+    wl_callback_destroy(sync);
+    return answered;
+}
+
 // Releases what was bound, then the connection.
 void disconnect(WaylandDisplay::State* state) {
     // NOTE: the EGL display stays initialized: terminating it unloads the driver, whose
@@ -464,8 +507,12 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::connect(std::string* why) {
     state->registry = wl_display_get_registry(state->display);
     wl_registry_add_listener(state->registry, &kRegistryListener, state.get());
     // The globals, then what the outputs and the seat say of themselves.
-    wl_display_roundtrip(state->display);
-    wl_display_roundtrip(state->display);
+    const double deadline = waylandClock() + kFirstAnswerSeconds;
+    if (!roundtripBy(state->display, deadline) || !roundtripBy(state->display, deadline)) {
+        *why = "the Wayland compositor at " + shown + " does not answer";
+        disconnect(state.get());
+        return nullptr;
+    }
     const char* shell = std::getenv("VESTRELLE_WAYLAND_SHELL");
     const bool xdgOnly = shell && std::strcmp(shell, "xdg") == 0;
     state->useLayerShell = state->layerShell && !xdgOnly;

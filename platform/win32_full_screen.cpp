@@ -46,6 +46,10 @@ GLFWmonitor* primaryMonitor() {
     return glfwGetPrimaryMonitor();
 }
 
+bool takeKeyboard(double) {
+    return true;
+}
+
 void holdInput(GLFWwindow*, bool, double) {}
 
 }  // namespace platform
