@@ -5,8 +5,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export DISPLAY
-DISPLAY=$("$here/tools/xvfb.sh")
 frame=$(mktemp --suffix=.png)
-trap 'rm -f "$frame"' EXIT
+trap '"$here/tools/xvfb.sh" --stop "$frame.xvfb"; rm -f "$frame"' EXIT
+DISPLAY=$("$here/tools/xvfb.sh" --pid-file "$frame.xvfb")
 "$here/build/native/bin/vestrelle-frame" --time 0.8 --size 880x664 --out "$frame" >/dev/null
 convert "$frame" -filter Lanczos -resize '110x83!' -type truecolor BMP3:"$here/resources/logo.bmp"

@@ -8,10 +8,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh" >/dev/null
 export DISPLAY
-DISPLAY=$("$here/tools/xvfb.sh")
-"$here/tools/build.sh" release:vestrelle-frame >/dev/null
 frames=$(mktemp -d)
-trap 'rm -rf "$frames"' EXIT
+trap '"$here/tools/xvfb.sh" --stop "$frames/xvfb.pid"; rm -rf "$frames"' EXIT
+DISPLAY=$("$here/tools/xvfb.sh" --pid-file "$frames/xvfb.pid")
+"$here/tools/build.sh" release:vestrelle-frame >/dev/null
 "$here/build/release/bin/vestrelle-frame" --time 2.5 --size 480x270 --frames 100 --fps 25 \
   --out-dir "$frames" >/dev/null 2>&1
 # A frame every 4 hundredths of a second, for ever; each frame stores only what changed

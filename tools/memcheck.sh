@@ -11,16 +11,17 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
-export DISPLAY
-DISPLAY=$("$here/tools/xvfb.sh")
-"$here/tools/build.sh" release >/dev/null
 work=$(mktemp -d)
 host_pid=
 cleanup() {
     [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null
+    "$here/tools/xvfb.sh" --stop "$work/xvfb.pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
+export DISPLAY
+DISPLAY=$("$here/tools/xvfb.sh" --pid-file "$work/xvfb.pid")
+"$here/tools/build.sh" release >/dev/null
 
 # Starts the screensaver with ARGS under memcheck in the background; sets $pid and $log.
 start_memcheck() {

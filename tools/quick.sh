@@ -6,6 +6,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh"
 export DISPLAY
-DISPLAY=$("$here/tools/xvfb.sh")
+# The Xvfb started here ends with the run; one that already answered stays.
+xvfb_pid=$(mktemp)
+trap '"$here/tools/xvfb.sh" --stop "$xvfb_pid"' EXIT
+DISPLAY=$("$here/tools/xvfb.sh" --pid-file "$xvfb_pid")
 "$here/tools/build.sh" native
 ctest --test-dir "$here/build/native" -L quick -j2 --output-on-failure "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the Linux screensaver and runs it full screen on the
-# current X display. With no display, it runs on an Xvfb display for a few seconds and
-# leaves a screenshot in build/screenshot.png. Extra arguments go to the screensaver.
+# current X display. With no display, it runs on an Xvfb display of its own for a few
+# seconds, leaves a screenshot in build/screenshot.png and ends that Xvfb. Extra
+# arguments go to the screensaver.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh" run
@@ -14,10 +15,14 @@ fi
 
 echo "run: no X display; showing Vestrelle on an Xvfb display instead"
 export DISPLAY=:98
-"$here/tools/xvfb.sh" >/dev/null
+xvfb_pid=$(mktemp)
+# The Xvfb started here ends with this script.
+trap '"$here/tools/xvfb.sh" --stop "$xvfb_pid"' EXIT
+"$here/tools/xvfb.sh" --pid-file "$xvfb_pid" >/dev/null
 "$saver" "${@:-/s}" &
 pid=$!
 sleep 5
 import -window root "$here/build/screenshot.png"
 kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
 echo "run: screenshot in build/screenshot.png"

@@ -8,7 +8,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/setup.sh"
 export DISPLAY
-DISPLAY=$("$here/tools/xvfb.sh")
+# The Xvfb started here ends with the run; one that already answered stays.
+xvfb_pid=$(mktemp)
+trap '"$here/tools/xvfb.sh" --stop "$xvfb_pid"' EXIT
+DISPLAY=$("$here/tools/xvfb.sh" --pid-file "$xvfb_pid")
 # The quick check first: a plain break fails in minutes, before the long builds.
 "$here/tools/build.sh" native
 echo "== The quick check: the Linux unit tests and the fast end-to-end checks"
