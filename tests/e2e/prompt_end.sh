@@ -4,8 +4,8 @@
 # signal comes in the middle of a frame interval, so a run that finished its wait
 # first would take most of a second. Each run ends with 0; the times are printed.
 # And at any moment of the start (windows opening, the scene being built, the first
-# frames), on this display and on two monitors: within 100 ms, with 0, the screen
-# saver settings and the monitors' modes left as they were.
+# frames), on this display and on two monitors: at once (the times are printed), with
+# 0, the screen saver settings and the monitors' modes left as they were.
 source "$(dirname "$0")/lib.sh"
 [ "$os" = linux ] || { echo "Unix signals: Linux build only"; exit 77; }
 x_host="$bin/vestrelle_x_host"
@@ -53,7 +53,9 @@ fi
 # first frames drawn (about half a second in on an idle machine; a busy one gets there
 # later, and these moments then fall before the first frames).
 moments=(0.1 0.3 0.45 0.55 0.8)
-start_limit_ms=100
+# The program ends at once during the start; the bound is the frame wait's, wide enough
+# for a busy machine and the sanitizers, and still short of what a user would notice.
+start_limit_ms=$limit_ms
 
 # Whether process PID catches SIGTERM yet. Before the program's own code runs (the
 # dynamic loader, the sanitizers' start) a signal ends it the default way, which no

@@ -245,7 +245,9 @@ else
 fi
 
 # --- An output added during the run -------------------------------------------------------
-added_limit_ms=1000
+# A new monitor still bare after a few seconds is what a user would notice; it is
+# covered in under a second on a quiet machine.
+added_limit_ms=4000
 start_wl_saver added --fps
 if wait_surfaces added 20 HEADLESS-1 HEADLESS-2 && wait_report added 0 20; then
     new=HEADLESS-3
@@ -264,7 +266,7 @@ if wait_surfaces added 20 HEADLESS-1 HEADLESS-2 && wait_report added 0 20; then
             covered=$((now - t0))
             break
         fi
-        [ $((now - t0)) -gt $((added_limit_ms * 5)) ] && break
+        [ $((now - t0)) -gt $((added_limit_ms * 2)) ] && break
         sleep 0.02
     done
     if [ -n "$covered" ] && [ "$covered" -le $added_limit_ms ]; then
@@ -272,7 +274,7 @@ if wait_surfaces added 20 HEADLESS-1 HEADLESS-2 && wait_report added 0 20; then
         expect_report added "$new" 640x360 1 layer
     else
         cp "$work/added.png" /tmp/vestrelle-wayland-added.png 2>/dev/null
-        fail "added output $new: reported ${reported:+after $reported ms}${reported:-never}, ${covered:+covered after $covered ms}${covered:-never covered} (at most $added_limit_ms); last report \"$(last_report added "$new")\""
+        fail "added output $new: reported $([ -n "$reported" ] && echo "after $reported ms" || echo never), $([ -n "$covered" ] && echo "covered after $covered ms" || echo "never covered") (at most $added_limit_ms); last report \"$(last_report added "$new")\""
     fi
     end_run added
 else

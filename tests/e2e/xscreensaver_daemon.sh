@@ -2,8 +2,9 @@
 # The real daemon as the host: XScreenSaver from Debian runs the program as it runs its
 # own GL hacks ("GL: PROGRAM --root" in ~/.xscreensaver). After "-activate" a vestrelle
 # process runs within five seconds and the screen shows the scene; after "-deactivate"
-# no vestrelle process is left within two seconds. The daemon refuses to start hacks as
-# root, so it runs as a throwaway user, on an X server of this check's own.
+# no vestrelle process is left within a second of the daemon's own graphics process.
+# The daemon refuses to start hacks as root, so it runs as a throwaway user, on an X
+# server of this check's own.
 source "$(dirname "$0")/lib.sh"
 [ "$os" = linux ] || { echo "Linux build only"; exit 77; }
 command -v xscreensaver >/dev/null || { fail "xscreensaver is not installed (tools/setup.sh installs it)"; finish; }
@@ -99,14 +100,26 @@ else
     fail "no child of $size in XSCREENSAVER_WINDOW=$target: $(xwininfo -display "$display" -children -id "$target" 2>&1 | tail -n 3)"
 fi
 
+# The daemon ends its graphics process, which sends the program SIGTERM and exits: the
+# program's own share is the time from that process's end to its own. Both are printed;
+# the bound is on the program's share, with a margin a busy machine keeps.
+gfx=$(pgrep -u "$saver_user" -x xscreensaver-gfx | head -n 1)
 as_user xscreensaver-command -deactivate >/dev/null 2>&1
 start=$(date +%s%N)
-for ((i = 0; i < 200; i++)); do
-    [ -z "$(running_savers)" ] && break
+gfx_ms= saver_ms=
+while :; do
+    now=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ -z "$gfx_ms" ] && ! kill -0 "$gfx" 2>/dev/null && gfx_ms=$now
+    [ -z "$saver_ms" ] && [ -z "$(running_savers)" ] && saver_ms=$now
+    [ -n "$gfx_ms" ] && [ -n "$saver_ms" ] && break
+    [ "$now" -gt 10000 ] && break
     sleep 0.01
 done
-ms=$(( ($(date +%s%N) - start) / 1000000 ))
-[ -z "$(running_savers)" ] && [ $ms -le 2000 ] && pass "no vestrelle process $ms ms after -deactivate" ||
-    fail "vestrelle still runs $ms ms after -deactivate; daemon: $(grep -v '^$' "$work/daemon.log" | tail -n 12)"
+if [ -n "$saver_ms" ] && [ $((saver_ms - ${gfx_ms:-$saver_ms})) -le 1000 ]; then
+    pass "no vestrelle process $saver_ms ms after -deactivate (the daemon's graphics process ended after ${gfx_ms:-?} ms)"
+else
+    state=$(grep -E '^(State|SigPnd|ShdPnd|SigBlk|SigCgt)' "/proc/$saver/status" 2>/dev/null | tr '\n\t' '  ')
+    fail "vestrelle runs ${saver_ms:-over 10000} ms after -deactivate, the daemon's graphics process ended after ${gfx_ms:-never} ms; vestrelle: $state; daemon: $(grep -v '^$' "$work/daemon.log" | tail -n 12)"
+fi
 
 finish
