@@ -28,6 +28,9 @@ test_packages=(
   openbox i3-wm xfwm4 dbus-daemon
   # the Wayland check: a headless compositor, its screenshots, keys and idle daemon
   sway grim wtype swayidle
+  # the desktops check: GNOME's compositor and Plasma's, headless, driven over the session
+  # bus from Python
+  mutter kwin-wayland python3-dbus
   # Windows cross-build and tests under Wine
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's
