@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/mesh_cache.h"
 #include "render/allocation_counter.h"
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
@@ -127,8 +128,8 @@ TEST_F(HeartSceneTest, HeartsStandOppositeAndSwayAsMirrorImages) {
         const auto draws = recorder.only({"DrawElements"});
         ASSERT_EQ(draws.size(), 3u);
         EXPECT_EQ(draws[0].values[1], 6.0f);
-        EXPECT_EQ(draws[1].values[1], 15984.0f);
-        EXPECT_EQ(draws[2].values[1], 15984.0f);
+        EXPECT_EQ(draws[1].values[1], static_cast<float>(kHeartMeshRecords));
+        EXPECT_EQ(draws[2].values[1], static_cast<float>(kHeartMeshRecords));
     }
 }
 
