@@ -190,15 +190,8 @@ void HeartScene::drawFrame() {
     if (frameMask != 0) glClear(frameMask);
     passEnded(FramePass::kClear);
     if (backgroundMode_ != BackgroundMode::kNone) {
-        // Below the box, above it, and left and right beside it.
-        const int top = box.y + box.height;
-        const int right = box.x + box.width;
-        const PixelBox strips[4] = {{0, 0, width, box.y},
-                                    {0, top, width, height - top},
-                                    {0, box.y, box.x, box.height},
-                                    {right, box.y, width - right, box.height}};
         glEnable(GL_SCISSOR_TEST);
-        for (const PixelBox& strip : strips) {
+        for (const PixelBox& strip : stripsAround(box, width, height)) {
             if (strip.isEmpty()) continue;
             glScissor(strip.x, strip.y, strip.width, strip.height);
             drawBackground(projectionView, backgroundCoversViewport);
