@@ -83,22 +83,12 @@ void frameDone(void* data, wl_callback* callback, std::uint32_t) {
 
 const wl_callback_listener kFrameListener = {frameDone};
 
-// The scene's context (kSceneContext). As the window library does on X, the reset
-// strategy is asked for where the driver offers it: a context refused with it is asked
-// for again without.
+// The scene's context (kSceneContext), without the reset strategy: see
+// SceneContext::loseContextOnReset.
 EGLContext createSceneContext(EGLDisplay egl, EGLConfig config) {
-    const EGLint plain[] = {EGL_CONTEXT_MAJOR_VERSION, kSceneContext.major,
-                            EGL_CONTEXT_MINOR_VERSION, kSceneContext.minor, EGL_NONE};
-    const EGLint robust[] = {EGL_CONTEXT_MAJOR_VERSION, kSceneContext.major,
-                             EGL_CONTEXT_MINOR_VERSION, kSceneContext.minor,
-                             EGL_CONTEXT_OPENGL_ROBUST_ACCESS, EGL_TRUE,
-                             EGL_CONTEXT_OPENGL_RESET_NOTIFICATION_STRATEGY, EGL_LOSE_CONTEXT_ON_RESET,
-                             EGL_NONE};
-    if (kSceneContext.loseContextOnReset) {
-        const EGLContext context = eglCreateContext(egl, config, EGL_NO_CONTEXT, robust);
-        if (context != EGL_NO_CONTEXT) return context;
-    }
-    return eglCreateContext(egl, config, EGL_NO_CONTEXT, plain);
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, kSceneContext.major,
+                                 EGL_CONTEXT_MINOR_VERSION, kSceneContext.minor, EGL_NONE};
+    return eglCreateContext(egl, config, EGL_NO_CONTEXT, attributes);
 }
 
 }  // namespace
