@@ -28,8 +28,8 @@ public:
     GLFWRoute(const GLFWRoute&) = delete;
     GLFWRoute& operator=(const GLFWRoute&) = delete;
 
-    // Once the OpenGL entry points are loaded: full screen, covers the other monitors; then
-    // arranges the surfaces.
+    // Once the OpenGL entry points are loaded: full screen, covers the other monitors;
+    // then arranges the surfaces.
     void coverEveryMonitor() override;
     void buildScenes() override { set_.buildScenes(); }
     // The primary surface's window; null while there is none (every monitor gone).

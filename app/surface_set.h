@@ -39,8 +39,8 @@ public:
     // The primary surface, the one whose frames are counted; null while there is none.
     Surface* primary() const { return surfaces_.empty() ? nullptr : surfaces_.front().get(); }
     bool empty() const { return surfaces_.empty(); }
-    // Adds a surface the route opened itself, covering `output` (0: none, a host window or
-    // a window of its own), after the others.
+    // Adds a surface the route opened itself, covering `output` (0: none, a host window
+    // or a window of its own), after the others.
     void add(std::unique_ptr<Surface> surface, OutputReading output = {});
 
     // Follows `outputs`, the primary first: a surface whose output is not listed goes,

@@ -1,5 +1,5 @@
-// The heart model that the executable carries (RES_HEART_OBJ, RES_HEART_MTL): the figures it must
-// meet and the shape the scene relies on.
+// The heart model that the executable carries (RES_HEART_OBJ, RES_HEART_MTL): the figures
+// it must meet and the shape the scene relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>

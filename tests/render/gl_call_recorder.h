@@ -74,7 +74,7 @@ public:
 
     std::vector<GLCall> calls;
 
-    // Adds `call` to the live recorder's calls, in order with the rest; nothing without one.
+    // Adds `call` to the calls of the live recorder, if any, in order with the rest.
     static void note(GLCall call) {
         if (instance()) instance()->calls.push_back(std::move(call));
     }

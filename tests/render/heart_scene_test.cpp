@@ -98,7 +98,7 @@ TEST_F(HeartSceneTest, HeartsStandOppositeAndSwayAsMirrorImages) {
         {"t = pi/4", kPi / 4, 5.0f, 11.0f},
         {"a week and pi/4 in", week, 5.0f, 11.0f},
     };
-    // The frame's calls as per-pixel draws it into a multisampled frame: each drawable once.
+    // What a per-pixel frame calls, drawn into a multisampled frame: each drawable once.
     scene_->setBackgroundMode(BackgroundMode::kPerPixel);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +181,7 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         int width, height;
     };
     const Size sizes[] = {{320, 180}, {200, 200}, {96, 160}};
-    // The frame's calls as per-pixel draws it into a multisampled frame: the background once.
+    // What a per-pixel frame calls, drawn into a multisampled frame: the background once.
     scene_->setBackgroundMode(BackgroundMode::kPerPixel);
     for (const Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
