@@ -4,15 +4,12 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/glfw_route.h"
-#include "app/native_route.h"
+#include "app/window_route.h"
 #include "base/build_switches.h"
 #include "base/failure.h"
 #include "platform/host_window.h"
 #include "platform/process.h"
 #include "platform/stop_request.h"
-#include "platform/version.h"
-#include "render/fixed_state.h"
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"
 
@@ -47,48 +44,14 @@ GLFWApplication::GLFWApplication(ScreensaverArgs arguments)
     // The driver can hang for good making a context current on a window that a host
     // took away with it; a watch ends such a start (see watchHostDuringStart).
     if (drawsInHostWindow(args_.mode)) platform::watchHostDuringStart(args_.hostWindow);
-    // In a Wayland session the full screen goes to the compositor itself.
-    route_ = openNativeRoute(args_);
-    if (route_) {
-        loadEntryPoints();
-        setFixedGLState();
-        route_->coverEveryMonitor();
-        return;
-    }
-    GLFWRoute::startWindowLibrary();
-    // The size rule.
-    int width = 0, height = 0;
-    if (drawsInHostWindow(args_.mode)) {
-        // A host asks for a run in its window: without a window to draw in there is none.
-        refuseUnlessHost(args_.hostWindow);
-        platform::hostClientSize(args_.hostWindow, &width, &height);
-    } else if (args_.mode == ScreensaverMode::Windowed) {
-        width = 800;
-        height = 600;
-    } else if (args_.ownWindowWidth > 0 && args_.ownWindowHeight > 0) {
-        width = args_.ownWindowWidth;
-        height = args_.ownWindowHeight;
-    } else if (buildswitch::kSizeFromMonitor && platform::osVersionNumber() >= 60) {
-        GLFWRoute::primaryMonitorSize(&width, &height);
-    } else {
-        width = 800;
-        height = 600;
-    }
-    auto route = std::make_unique<GLFWRoute>(args_, width, height);
-    glfwRoute_ = route.get();
-    route_ = std::move(route);
+    route_ = openRoute(args_);
     loadEntryPoints();
-    setFixedGLState();
     route_->coverEveryMonitor();
 }
 
 // The route releases the surfaces: the other monitors' first, the primary's last.
 GLFWApplication::~GLFWApplication() {
     platform::endStartWatch();
-}
-
-GLFWwindow* GLFWApplication::window() const {
-    return glfwRoute_ ? glfwRoute_->primaryWindow() : nullptr;
 }
 
 const std::vector<std::unique_ptr<Surface>>& GLFWApplication::surfaces() const {
@@ -141,8 +104,7 @@ bool GLFWApplication::drawFrame(double t) {
         // A stop asked for before the drawing began.
         if (platform::isStopRequested()) break;
         const bool isPrimary = surface == surfaces().front();
-        if (!surface->scene() && !isPrimary) continue;  // black
-        if (!surface->canShowFrame()) continue;
+        if (!surface->drawsFrame()) continue;
         // The primary's context is the current one between frames.
         if (!isPrimary) {
             surface->makeCurrent();
@@ -150,8 +112,6 @@ bool GLFWApplication::drawFrame(double t) {
         }
         surface->drawScene(t);
         surface->present();
-        // What no frame needs is made once the first frame is shown, not before it.
-        surface->frameShown();
         drawn = true;
         if (!isPrimary) continue;
         ++framesDrawn;
@@ -210,9 +170,8 @@ bool GLFWApplication::step() {
 }
 
 bool GLFWApplication::anySurfaceCanDraw() const {
-    for (const std::unique_ptr<Surface>& surface : surfaces())
-        if ((surface->scene() || surface == surfaces().front()) && surface->canShowFrame()) return true;
-    return false;
+    return std::any_of(surfaces().begin(), surfaces().end(),
+                       [](const std::unique_ptr<Surface>& surface) { return surface->drawsFrame(); });
 }
 
 bool GLFWApplication::shouldEnd() const {

@@ -10,8 +10,6 @@
 #include "app/screensaver_args.h"
 #include "app/surface.h"
 
-struct GLFWwindow;
-class GLFWRoute;
 class WindowRoute;
 
 // The run: its start-up and its loop, one per process. The surfaces come from a window
@@ -19,12 +17,12 @@ class WindowRoute;
 // host; otherwise one window of its own); the loop draws them all for one time.
 class GLFWApplication {
 public:
-    // Starts the window library, applies the size rule, opens the first window, loads the
-    // OpenGL entry points and sets the fixed GL state, then opens the other monitors'
-    // windows. Returns only with an open window and its context current; otherwise the
-    // process ends: with code 2 and one line when the host window cannot take a run (not
-    // a window, input only, another screen, gone during the start), with code 0 after
-    // saying why on any other failure.
+    // Opens the route (see openRoute) with its first window, loads the OpenGL entry
+    // points, then covers the other monitors and arranges the surfaces. Returns only with
+    // an open window and its context current; otherwise the process ends: with code 2
+    // and one line when the host window cannot take a run (not a window, input only,
+    // another screen, gone during the start), with code 0 after saying why on any other
+    // failure.
     explicit GLFWApplication(ScreensaverArgs arguments);
     // Releases every scene, context and window (the window library stays started).
     ~GLFWApplication();
@@ -53,8 +51,6 @@ public:
     // The primary surface's size in pixels.
     std::int32_t windowWidth() const { return primary().width(); }
     std::int32_t windowHeight() const { return primary().height(); }
-    // The primary surface's window; null on a route other than the window library's.
-    GLFWwindow* window() const;
     // Every surface, the primary first.
     const std::vector<std::unique_ptr<Surface>>& surfaces() const;
     const ScreensaverArgs& args() const { return args_; }
@@ -77,10 +73,8 @@ private:
     bool shouldEnd() const;
 
     ScreensaverArgs args_;
-    // The loop knows the route only by its interface; the window library's route is
-    // also kept by its own type for the start-up and window().
+    // The loop knows the route only by its interface.
     std::unique_ptr<WindowRoute> route_;
-    GLFWRoute* glfwRoute_ = nullptr;
     double startTime_ = 0.0;
     // The primary monitor's refresh rate the pacer keeps to (Hz), 0 when unknown: until
     // it is read, the pacer keeps to the cap itself.

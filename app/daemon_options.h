@@ -8,8 +8,8 @@
 // The options that screensaver daemons on X11 pass to the programs they run, with one or
 // two dashes: "--root", "--window-id ID", "--window", "--fps", "--delay N", "--help"
 // (also "-h", either in any case), and "--visual NAME", which is read and ignored; and
-// "--max-fps N", "--monitors primary|all", "--x11", "--wayland". "--" ends the options. One table in
-// daemon_options.cpp lists them, and the help text is made from it.
+// "--max-fps N", "--monitors primary|all", "--x11", "--wayland". "--" ends the options.
+// One table in daemon_options.cpp lists them, and the help text is made from it.
 struct DaemonOptions {
     enum class Target {
         None,      // no target option: the rest of the line decides

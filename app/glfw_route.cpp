@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/glfw_context_hints.h"
 #include "app/frame_pacer.h"
 #include "app/refusal.h"
 #include "base/build_switches.h"
@@ -15,8 +16,7 @@
 #include "platform/preview_window.h"
 #include "platform/process.h"
 #include "platform/stop_request.h"
-#include "app/context_hints.h"
-#include "render/fixed_state.h"
+#include "platform/version.h"
 #include "render/gl_loader.h"
 
 namespace {
@@ -45,11 +45,15 @@ MonitorPlace placeOf(GLFWmonitor* monitor) {
     return place;
 }
 
-// How many times a second `monitor` refreshes in its current mode; 0 when unknown (a
-// virtual display's modes report 0).
-double refreshOf(GLFWmonitor* monitor) {
+// `monitor` as the surface set names it, with how many times a second it refreshes in
+// its current mode (0 when unknown: a virtual display's modes report 0).
+OutputReading readingOf(GLFWmonitor* monitor) {
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
-    return mode ? mode->refreshRate : 0.0;
+    return OutputReading{reinterpret_cast<OutputId>(monitor), mode ? mode->refreshRate : 0.0};
+}
+
+GLFWmonitor* monitorOf(OutputId id) {
+    return reinterpret_cast<GLFWmonitor*>(id);
 }
 
 // What the window library reports goes through the failure funnel, except while a host
@@ -88,6 +92,9 @@ std::string windowIdText(std::uintptr_t id) {
 
 }  // namespace
 
+namespace {
+
+// Ends the process with the refusal (one line, code 2) unless `window` can take a run.
 void refuseUnlessHost(platform::NativeWindow window) {
     const std::string id = windowIdText(window);
     switch (platform::hostFitness(window)) {
@@ -100,13 +107,14 @@ void refuseUnlessHost(platform::NativeWindow window) {
     }
 }
 
-void GLFWRoute::startWindowLibrary() {
+void startWindowLibrary() {
     glfwSetErrorCallback(onWindowLibraryError);
     if (!glfwInit()) reportFailure(Failure::kWindowLibraryStart);
     glfwSetMonitorCallback(onMonitor);
 }
 
-bool GLFWRoute::primaryMonitorSize(int* width, int* height) {
+// The size of the primary monitor's current mode; false without one.
+bool primaryMonitorSize(int* width, int* height) {
     GLFWmonitor* monitor = platform::primaryMonitor();
     const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
     if (!mode) return false;
@@ -115,7 +123,37 @@ bool GLFWRoute::primaryMonitorSize(int* width, int* height) {
     return true;
 }
 
-GLFWRoute::GLFWRoute(const ScreensaverArgs& args, int width, int height) : args_(args) {
+// A window of its own when the run names no size.
+constexpr int kOwnWindowWidth = 800;
+constexpr int kOwnWindowHeight = 600;
+
+}  // namespace
+
+std::unique_ptr<WindowRoute> openGLFWRoute(const ScreensaverArgs& args) {
+    startWindowLibrary();
+    // The size rule.
+    int width = 0, height = 0;
+    if (drawsInHostWindow(args.mode)) {
+        // A host asks for a run in its window: without a window to draw in there is none.
+        refuseUnlessHost(args.hostWindow);
+        platform::hostClientSize(args.hostWindow, &width, &height);
+    } else if (args.mode == ScreensaverMode::Windowed) {
+        width = kOwnWindowWidth;
+        height = kOwnWindowHeight;
+    } else if (args.ownWindowWidth > 0 && args.ownWindowHeight > 0) {
+        width = args.ownWindowWidth;
+        height = args.ownWindowHeight;
+    } else if (buildswitch::kSizeFromMonitor && platform::osVersionNumber() >= 60) {
+        primaryMonitorSize(&width, &height);
+    } else {
+        width = kOwnWindowWidth;
+        height = kOwnWindowHeight;
+    }
+    return std::make_unique<GLFWRoute>(args, width, height);
+}
+
+GLFWRoute::GLFWRoute(const ScreensaverArgs& args, int width, int height)
+    : args_(args), set_(frameInterval(args), args.sceneOnEveryMonitor) {
     requestSceneContext();
     // NOTE: the window library iconifies a full-screen window when it loses focus; with
     // a window on each monitor, focus moving between them would uncover all but one.
@@ -144,20 +182,21 @@ GLFWRoute::GLFWRoute(const ScreensaverArgs& args, int width, int height) : args_
     }
     if (!window) fail(Failure::kWindowOpen);
 
-    GLFWSurface& surface = addSurface(window, width, height);
+    std::unique_ptr<GLFWSurface> surface = makeSurface(window, width, height);
     glfwMakeContextCurrent(window);
+    OutputReading output;
     if (fullScreen()) {
-        surface.monitor = monitor;
-        surface.place = placeOf(monitor);
+        surface->monitor = monitor;
+        surface->place = placeOf(monitor);
+        output = readingOf(monitor);
         platform::allowDisplayPowerOff(window);
     }
     // Full screen and in a host window, nothing is drawn while no one could see it.
     if (fullScreen() || hosted()) platform::followVisibility(window, fullScreen());
+    set_.add(std::move(surface), output);
 }
 
-GLFWRoute::~GLFWRoute() {
-    while (!surfaces_.empty()) surfaces_.pop_back();
-}
+GLFWRoute::~GLFWRoute() = default;
 
 bool GLFWRoute::fullScreen() const {
     return buildswitch::kFullScreen && isFullScreenRun(args_.mode) &&
@@ -168,126 +207,82 @@ bool GLFWRoute::hosted() const {
     return drawsInHostWindow(args_.mode);
 }
 
+GLFWSurface* GLFWRoute::primary() const {
+    return static_cast<GLFWSurface*>(set_.primary());
+}
+
 GLFWwindow* GLFWRoute::primaryWindow() const {
-    return primary().window();
+    GLFWSurface* surface = primary();
+    return surface ? surface->window() : nullptr;
 }
 
 // Every window of the run follows its size and shows the program's icon; only the full
 // screen ends on input (in a host window the host decides, and a window of its own ends
 // as windows do), and only there is the cursor hidden.
-GLFWSurface& GLFWRoute::addSurface(GLFWwindow* window, int width, int height) {
+std::unique_ptr<GLFWSurface> GLFWRoute::makeSurface(GLFWwindow* window, int width, int height) {
     bool* inputEnded = isFullScreenRun(args_.mode) ? &inputEnded_ : nullptr;
     const bool hideCursor = buildswitch::kHiddenCursor && fullScreen();
-    surfaces_.push_back(std::make_unique<GLFWSurface>(window, width, height, inputEnded, hideCursor));
-    return static_cast<GLFWSurface&>(*surfaces_.back());
+    return std::make_unique<GLFWSurface>(window, width, height, inputEnded, hideCursor);
 }
 
 void GLFWRoute::coverEveryMonitor() {
-    if (fullScreen()) {
-        int count = 0;
-        GLFWmonitor** monitors = glfwGetMonitors(&count);
-        for (int i = 0; i < count; ++i)
-            if (monitors[i] != primary().monitor) coverMonitor(monitors[i]);
-    }
-    arrangeSurfaces();
+    if (fullScreen()) followMonitorList();
+    set_.arrange();
 }
 
-// A full-screen window over `monitor` at its own mode (so no mode changes), in the render
-// window's fixed state. A monitor that cannot be covered does not stop the run on the
-// others.
-void GLFWRoute::coverMonitor(GLFWmonitor* monitor) {
+// A full-screen window over `monitor` at its own mode (so no mode changes); null when it
+// cannot be covered, which does not stop the run on the others.
+std::unique_ptr<Surface> GLFWRoute::coverMonitor(GLFWmonitor* monitor) {
     const MonitorPlace place = placeOf(monitor);
-    if (place.width <= 0 || place.height <= 0) return;
+    if (place.width <= 0 || place.height <= 0) return nullptr;
     GLFWwindow* window = platform::openFullScreenWindow(monitor, place.width, place.height, "Vestrelle");
-    if (!window) return;
-    GLFWSurface& surface = addSurface(window, place.width, place.height);
-    surface.monitor = monitor;
-    surface.place = place;
+    if (!window) return nullptr;
+    std::unique_ptr<GLFWSurface> surface = makeSurface(window, place.width, place.height);
+    surface->monitor = monitor;
+    surface->place = place;
     platform::allowDisplayPowerOff(window);
     platform::followVisibility(window, true);
-    glfwMakeContextCurrent(window);
-    setFixedGLState();
+    return surface;
 }
 
-// Gives each surface its part, decided here once: the first (the primary monitor's)
-// shows the scene and presents every few vertical blanks, as many as a frame lasts at the
-// primary monitor's refresh rate (read here); the others show the scene too or stay
-// black, as the arguments say, and never wait (waiting again for each window would
-// divide the frame rate by the number of monitors).
-void GLFWRoute::arrangeSurfaces() {
-    refreshHz_ = fullScreen() ? refreshOf(primary().monitor) : 0.0;
-    for (std::size_t i = 0; i < surfaces_.size(); ++i) {
-        GLFWSurface& surface = surfaceAt(i);
-        glfwMakeContextCurrent(surface.window());
-        if (i == 0)
-            setSceneSwapInterval(frameInterval(args_), refreshHz_);
-        else
-            gWindowLibraryCalls.swapInterval(0);
-        surface.showScene(i == 0 || args_.sceneOnEveryMonitor);
-        if (scenesBuilt_) surface.buildScene();
-    }
-    glfwMakeContextCurrent(primaryWindow());
-}
-
-void GLFWRoute::buildScenes() {
-    for (const std::unique_ptr<Surface>& surface : surfaces_) surface->buildScene();
-    scenesBuilt_ = true;
-    glfwMakeContextCurrent(primaryWindow());
+// The monitors as the window library lists them, the one the system calls primary first.
+// An empty list changes nothing: the windows stay until a monitor comes back. True when
+// the surfaces want arranging.
+bool GLFWRoute::followMonitorList() {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    if (count == 0) return false;
+    GLFWmonitor* primaryMonitor = platform::primaryMonitor();
+    std::vector<OutputReading> readings;
+    for (int i = 0; i < count; ++i)
+        if (monitors[i] == primaryMonitor) readings.push_back(readingOf(monitors[i]));
+    for (int i = 0; i < count; ++i)
+        if (monitors[i] != primaryMonitor) readings.push_back(readingOf(monitors[i]));
+    return set_.follow(readings, [this](OutputId id) { return coverMonitor(monitorOf(id)); });
 }
 
 // Full screen: the surfaces follow the monitors as they come and go, move, change mode
 // and pass on the primary role. The window library reads monitors coming and going while
 // it handles events (a monitor that goes away leaves its window to wander off); the rest
-// is read here every kMonitorCheckSeconds. A monitor that went away takes its surface
-// with it, a new one gets a surface, a moved one's window is placed again, and the
-// primary monitor's surface comes first. With no monitor left there is nothing to cover
-// until one comes back.
+// is read here every kMonitorCheckSeconds. A moved monitor's window is placed on it
+// again.
 void GLFWRoute::followMonitors(double now) {
     if (!gMonitorsChanged && now - lastMonitorCheck_ < kMonitorCheckSeconds) return;
     gMonitorsChanged = false;
     lastMonitorCheck_ = now;
-    int count = 0;
-    GLFWmonitor** monitors = glfwGetMonitors(&count);
-    if (count == 0) return;
-    GLFWmonitor** end = monitors + count;
-    bool changed = false;
-    for (std::size_t i = surfaces_.size(); i-- > 0;) {
-        if (std::find(monitors, end, surfaceAt(i).monitor) != end) continue;
-        surfaces_.erase(surfaces_.begin() + static_cast<std::ptrdiff_t>(i));
-        changed = true;
-    }
-    for (std::size_t i = 0; i < surfaces_.size(); ++i) {
-        GLFWSurface& surface = surfaceAt(i);
+    bool changed = followMonitorList();
+    for (const std::unique_ptr<Surface>& each : set_.surfaces()) {
+        GLFWSurface& surface = static_cast<GLFWSurface&>(*each);
         const MonitorPlace place = placeOf(surface.monitor);
         if (place == surface.place || !platform::placeOnMonitor(surface.window(), surface.monitor)) continue;
         surface.place = place;
         surface.resize(place.width, place.height);
         changed = true;
     }
-    for (GLFWmonitor** monitor = monitors; monitor != end; ++monitor) {
-        const bool covered = std::any_of(surfaces_.begin(), surfaces_.end(), [&](const std::unique_ptr<Surface>& s) {
-            return static_cast<const GLFWSurface&>(*s).monitor == *monitor;
-        });
-        if (covered) continue;
-        coverMonitor(*monitor);
-        changed = true;
-    }
-    if (surfaces_.empty()) return;
-    GLFWmonitor* primaryMonitor = platform::primaryMonitor();
-    auto first = std::find_if(surfaces_.begin(), surfaces_.end(), [&](const std::unique_ptr<Surface>& s) {
-        return static_cast<const GLFWSurface&>(*s).monitor == primaryMonitor;
-    });
-    if (first != surfaces_.end() && first != surfaces_.begin()) {
-        std::rotate(surfaces_.begin(), first, first + 1);
-        changed = true;
-    }
-    // The primary switched to a mode of the same size at another refresh rate: the frames
-    // are paced anew.
-    if (refreshOf(primary().monitor) != refreshHz_) changed = true;
     if (!changed) return;
-    arrangeSurfaces();
+    set_.arrange();
     // The window that had the keyboard may be gone: input goes to the primary's.
-    glfwFocusWindow(primaryWindow());
+    if (GLFWwindow* window = primaryWindow()) glfwFocusWindow(window);
 }
 
 // One look at the host a turn answers for its presence, state and size; the child
@@ -295,7 +290,7 @@ void GLFWRoute::followMonitors(double now) {
 void GLFWRoute::followHost() {
     host_ = platform::queryHost(args_.hostWindow);
     if (!host_.present) return;
-    GLFWSurface& surface = primary();
+    GLFWSurface& surface = *primary();
     if (host_.width == surface.width() && host_.height == surface.height()) return;
     platform::fitToHost(surface.window(), host_.width, host_.height);
     // The frame is drawn at the host's size from now on, whenever the child's own size
@@ -306,14 +301,15 @@ void GLFWRoute::followHost() {
 bool GLFWRoute::follow(double now) {
     if (fullScreen()) {
         followMonitors(now);
-        for (const std::unique_ptr<Surface>& surface : surfaces_)
+        for (const std::unique_ptr<Surface>& surface : set_.surfaces())
             surface->visible = platform::canBeSeen(static_cast<GLFWSurface&>(*surface).window());
-        platform::holdInput(primaryWindow(), primary().visible, now);
+        // With every window gone there is no input to hold until a monitor comes.
+        if (GLFWSurface* surface = primary()) platform::holdInput(surface->window(), surface->visible, now);
     }
     if (hosted()) {
         followHost();
         if (!host_.present || !host_.enabled) return false;
-        primary().visible = platform::canBeSeen(primaryWindow());
+        primary()->visible = platform::canBeSeen(primaryWindow());
     }
     return true;
 }
@@ -330,7 +326,7 @@ void GLFWRoute::waitEvents(double seconds) {
 bool GLFWRoute::endRequested() const {
     if (inputEnded_) return true;
     // Only the host ends a run in its window: input never does.
-    for (const std::unique_ptr<Surface>& surface : surfaces_) {
+    for (const std::unique_ptr<Surface>& surface : set_.surfaces()) {
         GLFWwindow* window = static_cast<const GLFWSurface&>(*surface).window();
         if (glfwWindowShouldClose(window)) return true;
         if (!hosted() && glfwGetKey(window, GLFW_KEY_ESCAPE) == GLFW_PRESS) return true;

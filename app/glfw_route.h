@@ -4,6 +4,7 @@
 
 #include "app/glfw_surface.h"
 #include "app/screensaver_args.h"
+#include "app/surface_set.h"
 #include "app/window_route.h"
 #include "platform/host_window.h"
 
@@ -16,11 +17,6 @@ struct GLFWwindow;
 // one window of its own.
 class GLFWRoute : public WindowRoute {
 public:
-    // Starts the window library, its errors going through the failure funnel.
-    static void startWindowLibrary();
-    // The size of the primary monitor's current mode; false without one.
-    static bool primaryMonitorSize(int* width, int* height);
-
     // Opens the run's first window, `width` x `height` pixels (the primary monitor's, the
     // host's child, or one of its own), and makes its context current. Returns only with
     // a window: a host that cannot take a run gets the refusal (code 2), any other
@@ -32,16 +28,14 @@ public:
     GLFWRoute(const GLFWRoute&) = delete;
     GLFWRoute& operator=(const GLFWRoute&) = delete;
 
-    // Once the OpenGL entry points are loaded: full screen, covers the other monitors; then
-    // decides for each surface whether it shows the scene or stays black.
+    // Once the OpenGL entry points are loaded: full screen, covers the other monitors;
+    // then arranges the surfaces.
     void coverEveryMonitor() override;
-    // Builds the scene of each surface that shows one, the primary's first; from then on a
-    // surface that comes later gets its scene when it is arranged.
-    void buildScenes() override;
-    // The primary surface's window.
+    void buildScenes() override { set_.buildScenes(); }
+    // The primary surface's window; null while there is none (every monitor gone).
     GLFWwindow* primaryWindow() const;
 
-    const std::vector<std::unique_ptr<Surface>>& surfaces() const override { return surfaces_; }
+    const std::vector<std::unique_ptr<Surface>>& surfaces() const override { return set_.surfaces(); }
     bool follow(double now) override;
     void pollEvents() override;
     void waitEvents(double seconds) override;
@@ -49,31 +43,30 @@ public:
     // Full screen and in a host window the visibility notices come on a connection of
     // their own.
     bool visibilityNeedsLooking() const override { return fullScreen() || hosted(); }
-    double refreshRate() const override { return refreshHz_; }
+    double refreshRate() const override { return set_.refreshRate(); }
     double now() const override;
     Wake waker() const override;
 
 private:
-    GLFWSurface& primary() const { return static_cast<GLFWSurface&>(*surfaces_.front()); }
-    GLFWSurface& surfaceAt(std::size_t i) const { return static_cast<GLFWSurface&>(*surfaces_[i]); }
+    GLFWSurface* primary() const;
     bool fullScreen() const;
     bool hosted() const;
-    GLFWSurface& addSurface(GLFWwindow* window, int width, int height);
-    void coverMonitor(GLFWmonitor* monitor);
-    void arrangeSurfaces();
+    std::unique_ptr<GLFWSurface> makeSurface(GLFWwindow* window, int width, int height);
+    std::unique_ptr<Surface> coverMonitor(GLFWmonitor* monitor);
+    bool followMonitorList();
     void followMonitors(double now);
     void followHost();
 
     ScreensaverArgs args_;
-    std::vector<std::unique_ptr<Surface>> surfaces_;
+    SurfaceSet set_;
     // In a host window: what this turn's one look at the host said.
     platform::HostState host_;
     bool inputEnded_ = false;
-    bool scenesBuilt_ = false;
     double lastMonitorCheck_ = 0.0;
-    // Full screen: the primary monitor's refresh rate as last read (Hz), 0 when unknown.
-    double refreshHz_ = 0.0;
 };
 
-// Ends the process with the refusal (one line, code 2) unless `window` can take a run.
-void refuseUnlessHost(platform::NativeWindow window);
+// Starts the window library (its errors going through the failure funnel) and opens
+// the route's first window at the size the run asks for: the host's in a host window
+// (a host that cannot take a run gets the refusal, code 2), 800 x 600 for a window of
+// its own, the size given, else the primary monitor's where the build says so.
+std::unique_ptr<WindowRoute> openGLFWRoute(const ScreensaverArgs& args);

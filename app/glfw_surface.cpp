@@ -2,7 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
-#include "app/window_icon.h"
+#include "app/glfw_context_hints.h"
+#include "app/glfw_window_icon.h"
 #include "base/build_switches.h"
 #include "render/gl_loader.h"
 
@@ -78,7 +79,16 @@ void GLFWSurface::present() {
     glfwSwapBuffers(window_);
 }
 
+void GLFWSurface::setSwapInterval(int interval) {
+    gWindowLibraryCalls.swapInterval(interval);
+}
+
 void GLFWSurface::setBlack(bool black) {
     glfwSetWindowRefreshCallback(window_, black ? paintBlackAgain : nullptr);
     if (black) paintBlackAgain(window_);
+}
+
+GLFWwindow* glfwWindowOf(const Surface& surface) {
+    const auto* glfwSurface = dynamic_cast<const GLFWSurface*>(&surface);
+    return glfwSurface ? glfwSurface->window() : nullptr;
 }

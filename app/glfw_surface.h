@@ -30,6 +30,7 @@ public:
     GLFWwindow* window() const { return window_; }
     void makeCurrent() override;
     void present() override;
+    void setSwapInterval(int interval) override;
     // Called from the input callbacks.
     void endRunOnInput() {
         if (inputEnded_) *inputEnded_ = true;
@@ -46,3 +47,6 @@ private:
     GLFWwindow* window_;
     bool* inputEnded_;
 };
+
+// The window of `surface` when the window library's route made it, else null.
+GLFWwindow* glfwWindowOf(const Surface& surface);

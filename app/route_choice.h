@@ -3,9 +3,9 @@
 
 // The ways to the screen a run may try.
 enum class RouteTry {
-    X11,             // the window library on the X display (on Windows, the only way)
-    Wayland,         // the Wayland compositor, and nothing else
-    WaylandElseX11,  // the Wayland compositor, or the X display when none answers
+    GLFW,             // the window library's route: the X display (on Windows, the only way)
+    Wayland,          // the Wayland compositor, and nothing else
+    WaylandElseGLFW,  // the Wayland compositor, or the X display when none answers
 };
 
 // Which way a run takes, from its arguments and whether WAYLAND_DISPLAY and DISPLAY are

@@ -25,6 +25,7 @@ void Surface::buildScene() {
     scene_ = std::make_unique<HeartScene>();
     scene_->init();
     reshapeDue_ = true;
+    framesDrawn_ = 0;
 }
 
 void Surface::releaseScene() {
@@ -34,14 +35,13 @@ void Surface::releaseScene() {
 }
 
 void Surface::drawScene(double t) {
+    // What no frame needs is made once the first frame is shown, not before it.
+    if (framesDrawn_ == 1) scene_->initUnsampledTextures();
     // The scene's per-size work happens when the size changed, not every frame.
     if (reshapeDue_) {
         scene_->reshape(width_, height_);
         reshapeDue_ = false;
     }
     scene_->draw(t);
-}
-
-void Surface::frameShown() {
-    if (scene_) scene_->initUnsampledTextures();
+    if (framesDrawn_ < 2) ++framesDrawn_;
 }

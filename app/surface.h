@@ -20,9 +20,11 @@ public:
     void resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
-    // Whether a frame drawn now could be seen: not 0 x 0, not iconified, not covered or
-    // unmapped, the display on.
-    bool canShowFrame() const { return width_ > 0 && height_ > 0 && !iconified && visible; }
+    // Whether a frame drawn now could be seen: not 0 x 0, not iconified, visible, and
+    // asked for where the system asks for frames.
+    bool canShowFrame() const { return width_ > 0 && height_ > 0 && !iconified && visible && frameAsked; }
+    // Whether the loop draws the surface now: it has its scene and can show a frame.
+    bool drawsFrame() const { return scene_ && canShowFrame(); }
 
     // Whether the surface shows the scene or stays black: decided once for each surface
     // when the route arranges its surfaces. Black releases the scene and paints the
@@ -36,19 +38,24 @@ public:
     HeartScene* scene() const { return scene_.get(); }
 
     // Draws the scene for time `t` (seconds) into the back buffer, first telling it the
-    // size when that changed. The surface's context must be current; nothing is
-    // presented.
+    // size when that changed; from the second frame on, the first having been presented,
+    // the scene has also made what it left until then. The surface's context must be
+    // current; nothing is presented.
     void drawScene(double t);
-    // The frame drawn last is on the screen: the scene makes what it left until then
-    // (once). The surface's context must be current.
-    void frameShown();
     // Makes the surface's context the thread's current one.
     virtual void makeCurrent() = 0;
     // Shows what was drawn into the back buffer.
     virtual void present() = 0;
+    // With the surface's context current: how many vertical blanks a present waits for
+    // (0: none). A route that paces its frames otherwise keeps its own.
+    virtual void setSwapInterval(int interval) = 0;
 
     bool iconified = false;
+    // Whether the surface can be seen: not covered or unmapped, the display on.
     bool visible = true;
+    // Whether the system asks for a frame now (on Wayland, the compositor configured the
+    // surface and asked for its next frame); always, where frames are not asked for.
+    bool frameAsked = true;
 
 protected:
     // Black: clears the surface to black and presents it, leaving the current context as
@@ -63,4 +70,5 @@ private:
     int height_;
     bool showsScene_ = true;
     bool reshapeDue_ = true;  // the scene has not been told the size yet
+    int framesDrawn_ = 0;  // by the scene, counted to 2
 };

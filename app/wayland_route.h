@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/screensaver_args.h"
+#include "app/surface_set.h"
 #include "app/wayland_surface.h"
 #include "app/window_route.h"
 #include "platform/wayland_display.h"
@@ -27,10 +28,10 @@ public:
     WaylandRoute(const WaylandRoute&) = delete;
     WaylandRoute& operator=(const WaylandRoute&) = delete;
 
-    const std::vector<std::unique_ptr<Surface>>& surfaces() const override { return surfaces_; }
+    const std::vector<std::unique_ptr<Surface>>& surfaces() const override { return set_.surfaces(); }
     int loadGLEntryPoints() override;
     void coverEveryMonitor() override;
-    void buildScenes() override;
+    void buildScenes() override { set_.buildScenes(); }
     bool follow(double now) override;
     void pollEvents() override;
     void waitEvents(double seconds) override;
@@ -38,28 +39,24 @@ public:
     // The compositor's frame callbacks and configures are events: they end the wait.
     bool visibilityNeedsLooking() const override { return false; }
     bool awaitingFrames() const override;
-    double refreshRate() const override { return refreshHz_; }
+    double refreshRate() const override { return set_.refreshRate(); }
     double now() const override;
     Wake waker() const override;
 
 private:
-    WaylandSurface& surfaceAt(std::size_t i) const { return static_cast<WaylandSurface&>(*surfaces_[i]); }
-    // Opens a window on each output that has none, releases those whose output went and
-    // puts the rest in the outputs' order; true when anything changed.
+    WaylandSurface& surfaceAt(std::size_t i) const { return static_cast<WaylandSurface&>(*surfaces()[i]); }
+    // The surfaces follow the outputs on a turn after one was described, went away or
+    // had its window closed; true when they want arranging.
     bool followOutputs(double now);
-    void arrangeSurfaces();
     void reportSizes();
-    void makePrimaryCurrent();
 
     ScreensaverArgs args_;
     std::unique_ptr<platform::WaylandDisplay> display_;
-    std::vector<std::unique_ptr<Surface>> surfaces_;
-    std::vector<std::uint32_t> failedOutputs_;
-    int outputChangesSeen_ = -1;  // the display's count when the outputs were last followed  // outputs a window could not be made on
+    // Released before the display they were made on.
+    SurfaceSet set_;
+    int outputChangesSeen_ = -1;  // the display's count when the outputs were last followed
     bool entryPointsLoaded_ = false;
-    bool scenesBuilt_ = false;
     bool closedEnds_ = false;
-    double refreshHz_ = 0.0;
     bool report_ = false;  // VESTRELLE_WAYLAND_REPORT: each window's size as it is configured
     std::vector<std::string> reported_;
 };

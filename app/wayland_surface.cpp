@@ -9,14 +9,13 @@ WaylandSurface::~WaylandSurface() {
     releaseScene();
 }
 
-bool WaylandSurface::follow() {
+void WaylandSurface::follow() {
     resize(window_->width(), window_->height());
     // The compositor asks for each frame, of a surface it shows: between a frame and its
     // callback, and while hidden, there is nothing to draw.
-    visible = window_->configured() && window_->frameWanted();
-    if (!black_ || !window_->configured() || (paintedWidth_ == width() && paintedHeight_ == height())) return false;
+    frameAsked = window_->configured() && window_->frameWanted();
+    if (!black_ || !window_->configured() || (paintedWidth_ == width() && paintedHeight_ == height())) return;
     paintBlack();
-    return true;
 }
 
 void WaylandSurface::makeCurrent() {
@@ -36,10 +35,10 @@ void WaylandSurface::setBlack(bool black) {
 // The compositor keeps showing the last buffer: one black frame is enough until the size
 // changes.
 void WaylandSurface::paintBlack() {
-    window_->makeCurrent();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    window_->present();
+    window_->presentAside([] {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    });
     paintedWidth_ = width();
     paintedHeight_ = height();
 }

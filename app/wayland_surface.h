@@ -14,13 +14,12 @@ public:
 
     platform::WaylandWindow& window() const { return *window_; }
     // Takes the window's size and whether the compositor wants a frame; a black surface
-    // is painted again at a new size. True when it painted: its context is current then.
-    bool follow();
+    // is painted again at a new size.
+    void follow();
     void makeCurrent() override;
     void present() override;
-
-    // The OpenGL state every context keeps is set once in each.
-    bool fixedStateSet = false;
+    // The compositor's frame callbacks pace the frames: the window's swaps never wait.
+    void setSwapInterval(int) override {}
     // When the compositor was first seen to have closed the window (route's clock), -1
     // while it has not.
     double closedAt = -1.0;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/screensaver_args.h"
 #include "app/surface.h"
 #include "render/gl_loader.h"
 
@@ -54,3 +55,10 @@ public:
     using Wake = void (*)();
     virtual Wake waker() const = 0;
 };
+
+// Opens the route the run takes (the Wayland compositor or the window library, as
+// routeToTry rules on Linux; the window library on Windows) with its first surface's
+// context current. Returns only with a route: a run that cannot have one ends the
+// process, with one line and code 2 when it is refused (a host window that cannot take
+// it, no display of either kind), after saying why otherwise.
+std::unique_ptr<WindowRoute> openRoute(const ScreensaverArgs& args);

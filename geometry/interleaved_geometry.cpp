@@ -1,6 +1,7 @@
 #include "geometry/interleaved_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "base/failure.h"
@@ -71,4 +72,17 @@ void InterleavedGeometry::interleave() {
     std::copy(a.indices.get(), a.indices.get() + indexCount_, indices);
     vertexData_ = records;
     indexData_ = indices;
+}
+
+std::vector<float> distinctCorners(const InterleavedGeometry& geometry) {
+    std::vector<std::array<float, 3>> corners;
+    for (int v = 0; v < geometry.vertexCount(); ++v) {
+        const float* p = geometry.vertexData() + v * geometry.floatsPerVertex() + geometry.layout().positionOffset;
+        corners.push_back({p[0], p[1], p[2]});
+    }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    std::vector<float> flat;
+    for (const std::array<float, 3>& corner : corners) flat.insert(flat.end(), corner.begin(), corner.end());
+    return flat;
 }

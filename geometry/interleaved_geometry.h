@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "geometry/vertex_arrays.h"
 #include "geometry/vertex_layout.h"
@@ -56,3 +57,8 @@ private:
     std::int32_t indexCount_ = 0;
     std::int32_t ownsArrays_ = 0;
 };
+
+// The distinct positions among `geometry`'s records, x, y, z for each, in ascending
+// order: a closed mesh repeats each corner for every triangle that meets there, so these
+// are far fewer than its records.
+std::vector<float> distinctCorners(const InterleavedGeometry& geometry);

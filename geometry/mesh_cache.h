@@ -8,6 +8,9 @@ class InterleavedGeometry;
 // and of 32-bit indices.
 constexpr const char* kCacheDataFile = "GLFWDrawableObject_data.bin";
 constexpr const char* kCacheIndexFile = "GLFWDrawableObject_index.bin";
+// The heart's mesh cache, as the program carries it: as many records as indices, one of
+// each for every corner of every triangle.
+constexpr int kHeartMeshRecords = 15984;
 
 // Creates or truncates `path` and writes `byteCount` bytes from `bytes`. False when the
 // file cannot be opened or the write fails (a shorter file may remain); shows nothing.

@@ -20,7 +20,8 @@ struct SharedVertices {
 // Folds the `indexCount` corners of `indices` over `vertexCount` records of
 // `floatsPerVertex` floats, comparing only the floats of `read`. Each kept record is the
 // first corner's whole record. Empty when an index lies outside the records, a range
-// outside a record or the record has no floats: the corners are then best drawn as they are.
+// outside a record or the record has no floats: the corners are then best drawn as
+// they are.
 std::optional<SharedVertices> shareVertices(const float* records, int vertexCount, int floatsPerVertex,
                                             const std::uint32_t* indices, int indexCount,
                                             const std::vector<FloatRange>& read);

@@ -1,30 +1,18 @@
-#include "platform/wayland_display.h"
-
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
-#include <wayland-egl.h>
 
 #include <algorithm>
-#include <cstdarg>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 
-#include "fractional-scale-v1-client-protocol.h"
-#include "viewporter-client-protocol.h"
-// The protocol names a parameter "namespace", a word C++ keeps for itself.
-#define namespace layer_namespace
-#include "wlr-layer-shell-unstable-v1-client-protocol.h"
-#undef namespace
-#include "xdg-shell-client-protocol.h"
+#include "base/scene_context.h"
+#include "platform/linux_wayland_state.h"
 
 namespace platform {
 
@@ -36,80 +24,7 @@ int gWakeFd = -1;
 // The evdev code of a pressed key or button does not matter: any press ends a run.
 constexpr std::uint32_t kPressed = 1;
 
-struct Output {
-    WaylandDisplay::State* display = nullptr;
-    wl_output* proxy = nullptr;
-    WaylandOutput info;
-    bool described = false;  // its first "done" arrived
-    // The current mode's rate as it comes, applied at "done".
-    double pendingRefreshHz = 0;
-};
-
 }  // namespace
-
-struct WaylandDisplay::State {
-    wl_display* display = nullptr;
-    wl_registry* registry = nullptr;
-    wl_compositor* compositor = nullptr;
-    wl_shm* shm = nullptr;
-    wl_buffer* placeholder = nullptr;  // one black pixel, for a toplevel to be shown by
-    wl_seat* seat = nullptr;
-    wl_keyboard* keyboard = nullptr;
-    wl_pointer* pointer = nullptr;
-    xdg_wm_base* wmBase = nullptr;
-    zwlr_layer_shell_v1* layerShell = nullptr;
-    wp_viewporter* viewporter = nullptr;
-    wp_fractional_scale_manager_v1* fractionalScale = nullptr;
-    bool useLayerShell = false;
-    std::list<Output> outputs;  // in the order announced; stable addresses
-    std::vector<WaylandWindow::State*> windows;  // the open ones
-    EGLDisplay egl = EGL_NO_DISPLAY;
-    EGLConfig config = nullptr;
-    bool lost = false;
-    int outputChanges = 0;  // outputs announced, described again or gone
-    int keyPresses = 0;
-    int buttonPresses = 0;
-
-    // A window follows its output's new scale whether that comes before or after the
-    // size the compositor asks for.
-    void outputChanged(std::uint32_t id);
-
-    Output* output(std::uint32_t id) {
-        for (Output& output : outputs)
-            if (output.info.id == id) return &output;
-        return nullptr;
-    }
-};
-
-struct WaylandWindow::State {
-    WaylandDisplay::State* display = nullptr;
-    std::uint32_t outputId = 0;
-    wl_surface* surface = nullptr;
-    zwlr_layer_surface_v1* layer = nullptr;
-    xdg_surface* xdgSurface = nullptr;
-    xdg_toplevel* toplevel = nullptr;
-    wp_viewport* viewport = nullptr;
-    wp_fractional_scale_v1* fractional = nullptr;
-    wl_callback* frame = nullptr;
-    wl_egl_window* eglWindow = nullptr;
-    EGLSurface eglSurface = EGL_NO_SURFACE;
-    EGLContext context = EGL_NO_CONTEXT;
-    // What the compositor asked for, in logical pixels, and the fractional scale (in
-    // 120ths; 0 until it came, and always 0 without fractional scaling).
-    int logicalWidth = 0;
-    int logicalHeight = 0;
-    std::uint32_t scale120 = 0;
-    bool sizeArrived = false;
-    bool awaitingFullScreen = false;  // a toplevel the compositor has not made full screen yet
-    bool closed = false;
-    int bufferWidth = 0;
-    int bufferHeight = 0;
-    double scale = 1.0;
-    double presentedAt = 0.0;
-
-    // The buffer follows the size and scale asked for; until both have come there is none.
-    void applySize();
-};
 
 void WaylandDisplay::State::outputChanged(std::uint32_t id) {
     for (WaylandWindow::State* window : windows)
@@ -142,11 +57,11 @@ void outputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
                     const char*, const char*, std::int32_t) {}
 
 void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t, std::int32_t, std::int32_t refresh) {
-    if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->pendingRefreshHz = refresh / 1000.0;
+    if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<WaylandOutputState*>(data)->pendingRefreshHz = refresh / 1000.0;
 }
 
 void outputDone(void* data, wl_output*) {
-    Output* output = static_cast<Output*>(data);
+    WaylandOutputState* output = static_cast<WaylandOutputState*>(data);
     output->info.refreshHz = output->pendingRefreshHz;
     output->described = true;
     ++output->display->outputChanges;
@@ -154,11 +69,11 @@ void outputDone(void* data, wl_output*) {
 }
 
 void outputScale(void* data, wl_output*, std::int32_t factor) {
-    static_cast<Output*>(data)->info.scale = std::max(1, factor);
+    static_cast<WaylandOutputState*>(data)->info.scale = std::max(1, factor);
 }
 
 void outputName(void* data, wl_output*, const char* name) {
-    static_cast<Output*>(data)->info.name = name;
+    static_cast<WaylandOutputState*>(data)->info.name = name;
 }
 
 void outputDescription(void*, wl_output*, const char*) {}
@@ -231,7 +146,7 @@ void wmBasePing(void*, xdg_wm_base* base, std::uint32_t serial) {
 const xdg_wm_base_listener kWmBaseListener = {wmBasePing};
 
 void addOutput(WaylandDisplay::State* state, std::uint32_t id, std::uint32_t version) {
-    Output& output = state->outputs.emplace_back();
+    WaylandOutputState& output = state->outputs.emplace_back();
     output.display = state;
     output.info.id = id;
     output.info.name = "output-" + std::to_string(id);
@@ -286,113 +201,7 @@ void registryGlobalRemove(void* data, wl_registry*, std::uint32_t id) {
 
 const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRemove};
 
-void layerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t width,
-                    std::uint32_t height) {
-    auto* window = static_cast<WaylandWindow::State*>(data);
-    zwlr_layer_surface_v1_ack_configure(layer, serial);
-    window->logicalWidth = static_cast<int>(width);
-    window->logicalHeight = static_cast<int>(height);
-    window->sizeArrived = width > 0 && height > 0;
-    window->applySize();
-}
-
-void layerClosed(void* data, zwlr_layer_surface_v1*) {
-    static_cast<WaylandWindow::State*>(data)->closed = true;
-}
-
-const zwlr_layer_surface_v1_listener kLayerListener = {layerConfigure, layerClosed};
-
-// A toplevel's size and states come first, the surface's configure closes them.
-void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array* states) {
-    auto* window = static_cast<WaylandWindow::State*>(data);
-    bool fullScreen = false;
-    const auto* first = static_cast<const std::uint32_t*>(states->data);
-    for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i)
-        if (first[i] == XDG_TOPLEVEL_STATE_FULLSCREEN) fullScreen = true;
-    // The first configure is sent before the toplevel is full screen, at 0 x 0: only a
-    // full-screen size counts.
-    if (!fullScreen || width <= 0 || height <= 0) {
-        window->awaitingFullScreen = true;
-        return;
-    }
-    window->awaitingFullScreen = false;
-    window->logicalWidth = width;
-    window->logicalHeight = height;
-    window->sizeArrived = true;
-}
-
-void toplevelClose(void* data, xdg_toplevel*) {
-    static_cast<WaylandWindow::State*>(data)->closed = true;
-}
-
-// Bound at version 1: the later events never come.
-const xdg_toplevel_listener kToplevelListener = {toplevelConfigure, toplevelClose, nullptr, nullptr};
-
-// A toplevel is made full screen once it is shown, and it is shown once it has a
-// buffer: until then it gets the placeholder, never a frame at a size nobody asked for.
-void xdgSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
-    auto* window = static_cast<WaylandWindow::State*>(data);
-    xdg_surface_ack_configure(surface, serial);
-    if (window->awaitingFullScreen && !window->eglWindow && window->display->placeholder) {
-        wl_surface_attach(window->surface, window->display->placeholder, 0, 0);
-        wl_surface_commit(window->surface);
-        return;
-    }
-    window->applySize();
-}
-
-const xdg_surface_listener kXdgSurfaceListener = {xdgSurfaceConfigure};
-
-void preferredScale(void* data, wp_fractional_scale_v1*, std::uint32_t scale) {
-    auto* window = static_cast<WaylandWindow::State*>(data);
-    window->scale120 = scale;
-    window->applySize();
-}
-
-const wp_fractional_scale_v1_listener kFractionalListener = {preferredScale};
-
-void frameDone(void* data, wl_callback* callback, std::uint32_t) {
-    auto* window = static_cast<WaylandWindow::State*>(data);
-    wl_callback_destroy(callback);
-    window->frame = nullptr;
-}
-
-const wl_callback_listener kFrameListener = {frameDone};
-
 }  // namespace
-
-void WaylandWindow::State::applySize() {
-    if (!sizeArrived) return;
-    const Output* output = display->output(outputId);
-    int width = 0;
-    int height = 0;
-    if (fractional) {
-        // The compositor's preferred scale, in 120ths, and a viewport at the logical size:
-        // the buffer has the output's pixels however the scale rounds.
-        if (scale120 == 0) return;
-        scale = scale120 / 120.0;
-        width = static_cast<int>(std::lround(logicalWidth * scale));
-        height = static_cast<int>(std::lround(logicalHeight * scale));
-        wp_viewport_set_destination(viewport, logicalWidth, logicalHeight);
-    } else {
-        const int factor = output ? output->info.scale : 1;
-        scale = factor;
-        width = logicalWidth * factor;
-        height = logicalHeight * factor;
-        wl_surface_set_buffer_scale(surface, factor);
-    }
-    if (width == bufferWidth && height == bufferHeight) return;
-    bufferWidth = width;
-    bufferHeight = height;
-    if (eglWindow) {
-        wl_egl_window_resize(eglWindow, width, height, 0, 0);
-        return;
-    }
-    eglWindow = wl_egl_window_create(surface, width, height);
-    if (eglWindow)
-        eglSurface = eglCreateWindowSurface(display->egl, display->config,
-                                            reinterpret_cast<EGLNativeWindowType>(eglWindow), nullptr);
-}
 
 // --- The display ----------------------------------------------------------------
 
@@ -470,7 +279,7 @@ void disconnect(WaylandDisplay::State* state) {
     // allocations it keeps to the end of the process would then show as leaks in the
     // sanitized build. Its contexts and surfaces went with the windows.
     if (state->egl != EGL_NO_DISPLAY) eglMakeCurrent(state->egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    for (Output& output : state->outputs) wl_output_destroy(output.proxy);
+    for (WaylandOutputState& output : state->outputs) wl_output_destroy(output.proxy);
     state->outputs.clear();
     if (state->placeholder) wl_buffer_destroy(state->placeholder);
     if (state->shm) wl_shm_destroy(state->shm);
@@ -525,10 +334,15 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::connect(std::string* why) {
         state->egl = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, state->display, nullptr);
         EGLint count = 0;
         // An opaque buffer: the scene's alpha must not show the desktop through it.
-        const EGLint attributes[] = {EGL_SURFACE_TYPE,    EGL_WINDOW_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE,        8,              EGL_GREEN_SIZE,      8,
-                                     EGL_BLUE_SIZE,       8,              EGL_ALPHA_SIZE,      0,
-                                     EGL_DEPTH_SIZE,      24,             EGL_STENCIL_SIZE,    8,
+        const EGLint attributes[] = {EGL_SURFACE_TYPE,    EGL_WINDOW_BIT,
+                                     EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                     EGL_RED_SIZE,        8,
+                                     EGL_GREEN_SIZE,      8,
+                                     EGL_BLUE_SIZE,       8,
+                                     EGL_ALPHA_SIZE,      0,
+                                     EGL_DEPTH_SIZE,      kSceneContext.depthBits,
+                                     EGL_STENCIL_SIZE,    kSceneContext.stencilBits,
+                                     EGL_SAMPLES,         kSceneContext.samples,
                                      EGL_NONE};
         if (state->egl == EGL_NO_DISPLAY || !eglInitialize(state->egl, nullptr, nullptr))
             missing = "no EGL display";
@@ -553,7 +367,7 @@ WaylandDisplay::~WaylandDisplay() {
 
 std::vector<WaylandOutput> WaylandDisplay::outputs() const {
     std::vector<WaylandOutput> described;
-    for (const Output& output : state_->outputs)
+    for (const WaylandOutputState& output : state_->outputs)
         if (output.described) described.push_back(output.info);
     return described;
 }
@@ -602,131 +416,6 @@ void WaylandDisplay::dispatch(double seconds) {
         if (read(gWakeFd, &count, sizeof count) < 0) count = 0;
     }
     if (wl_display_dispatch_pending(display) < 0 || wl_display_get_error(display) != 0) state_->lost = true;
-}
-
-std::unique_ptr<WaylandWindow> WaylandDisplay::openWindow(std::uint32_t outputId) {
-    Output* output = state_->output(outputId);
-    if (!output || state_->lost) return nullptr;
-    auto window = std::make_unique<WaylandWindow::State>();
-    window->display = state_.get();
-    window->outputId = outputId;
-    window->surface = wl_compositor_create_surface(state_->compositor);
-    if (state_->fractionalScale && state_->viewporter) {
-        window->viewport = wp_viewporter_get_viewport(state_->viewporter, window->surface);
-        window->fractional = wp_fractional_scale_manager_v1_get_fractional_scale(state_->fractionalScale,
-                                                                                window->surface);
-        wp_fractional_scale_v1_add_listener(window->fractional, &kFractionalListener, window.get());
-    }
-    if (state_->useLayerShell) {
-        window->layer = zwlr_layer_shell_v1_get_layer_surface(state_->layerShell, window->surface, output->proxy,
-                                                              ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "vestrelle");
-        zwlr_layer_surface_v1_add_listener(window->layer, &kLayerListener, window.get());
-        zwlr_layer_surface_v1_set_anchor(window->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                            ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-        zwlr_layer_surface_v1_set_size(window->layer, 0, 0);
-        // Over the whole output, panels included, and every key comes here.
-        zwlr_layer_surface_v1_set_exclusive_zone(window->layer, -1);
-        zwlr_layer_surface_v1_set_keyboard_interactivity(window->layer, 1);
-    } else {
-        window->xdgSurface = xdg_wm_base_get_xdg_surface(state_->wmBase, window->surface);
-        xdg_surface_add_listener(window->xdgSurface, &kXdgSurfaceListener, window.get());
-        window->toplevel = xdg_surface_get_toplevel(window->xdgSurface);
-        xdg_toplevel_add_listener(window->toplevel, &kToplevelListener, window.get());
-        xdg_toplevel_set_title(window->toplevel, "Vestrelle");
-        xdg_toplevel_set_app_id(window->toplevel, "vestrelle");
-        xdg_toplevel_set_fullscreen(window->toplevel, output->proxy);
-    }
-    wl_surface_commit(window->surface);
-
-    // A context of its own, as each window on X has: the scenes share nothing.
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    window->context = eglCreateContext(state_->egl, state_->config, EGL_NO_CONTEXT, contextAttributes);
-    auto made = std::make_unique<WaylandWindow>(std::move(window));
-    // Without a context the window is of no use: its destructor releases the rest.
-    if (!made->hasContext()) return nullptr;
-    return made;
-}
-
-// --- A window ---------------------------------------------------------------------
-
-WaylandWindow::WaylandWindow(std::unique_ptr<State> state) : state_(std::move(state)) {
-    state_->display->windows.push_back(state_.get());
-}
-
-WaylandWindow::~WaylandWindow() {
-    State& s = *state_;
-    auto& windows = s.display->windows;
-    windows.erase(std::remove(windows.begin(), windows.end(), &s), windows.end());
-    EGLDisplay egl = s.display->egl;
-    if (eglGetCurrentContext() == s.context) eglMakeCurrent(egl, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (s.eglSurface != EGL_NO_SURFACE) eglDestroySurface(egl, s.eglSurface);
-    if (s.context != EGL_NO_CONTEXT) eglDestroyContext(egl, s.context);
-    if (s.eglWindow) wl_egl_window_destroy(s.eglWindow);
-    if (s.frame) wl_callback_destroy(s.frame);
-    if (s.fractional) wp_fractional_scale_v1_destroy(s.fractional);
-    if (s.viewport) wp_viewport_destroy(s.viewport);
-    if (s.layer) zwlr_layer_surface_v1_destroy(s.layer);
-    if (s.toplevel) xdg_toplevel_destroy(s.toplevel);
-    if (s.xdgSurface) xdg_surface_destroy(s.xdgSurface);
-    if (s.surface) wl_surface_destroy(s.surface);
-    wl_display_flush(s.display->display);
-}
-
-bool WaylandWindow::hasContext() const {
-    return state_->context != EGL_NO_CONTEXT;
-}
-
-std::uint32_t WaylandWindow::outputId() const {
-    return state_->outputId;
-}
-
-bool WaylandWindow::configured() const {
-    return state_->eglSurface != EGL_NO_SURFACE;
-}
-
-int WaylandWindow::width() const {
-    return state_->bufferWidth;
-}
-
-int WaylandWindow::height() const {
-    return state_->bufferHeight;
-}
-
-double WaylandWindow::scale() const {
-    return state_->scale;
-}
-
-bool WaylandWindow::closed() const {
-    return state_->closed;
-}
-
-bool WaylandWindow::frameWanted() const {
-    return state_->frame == nullptr;
-}
-
-double WaylandWindow::presentedAt() const {
-    return state_->presentedAt;
-}
-
-void WaylandWindow::makeCurrent() {
-    State& s = *state_;
-    eglMakeCurrent(s.display->egl, s.eglSurface, s.eglSurface, s.context);
-}
-
-void WaylandWindow::present() {
-    State& s = *state_;
-    if (s.eglSurface == EGL_NO_SURFACE || s.display->lost) return;
-    if (!s.frame) {
-        s.frame = wl_surface_frame(s.surface);
-        wl_callback_add_listener(s.frame, &kFrameListener, &s);
-    }
-    // Frames are paced by the callbacks: a swap never waits for the compositor (a hidden
-    // surface would hold the loop).
-    eglSwapInterval(s.display->egl, 0);
-    eglSwapBuffers(s.display->egl, s.eglSurface);
-    s.presentedAt = waylandClock();
 }
 
 }  // namespace platform

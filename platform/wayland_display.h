@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ public:
     void makeCurrent();
     // Asks for a frame callback and shows what was drawn; no wait for the display.
     void present();
+    // Draws with `draw` in the window's context and presents it, leaving the current
+    // context as it was.
+    void presentAside(const std::function<void()>& draw);
 
     struct State;
     explicit WaylandWindow(std::unique_ptr<State> state);

@@ -5,8 +5,9 @@
 namespace platform {
 
 int osVersionNumber() {
-    // NOTE: GetVersion reports a system newer than 8 only when the manifest names it (it
-    // names 10 and 11: 10.0), and 6.2 otherwise; the size rule asks only about 6.0 and later.
+    // NOTE: GetVersion reports a system newer than 8 only when the manifest names it
+    // (it names 10 and 11: 10.0), and 6.2 otherwise; the size rule asks only about 6.0
+    // and later.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     DWORD version = GetVersion();

@@ -133,8 +133,9 @@ void HeartBallField::drawBalls() {
     static const GLfloat kTransparent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     glClearBufferfv(GL_COLOR, 0, kTransparent);
     // The fixed state's blending (source alpha, one minus source alpha, on colour and
-    // alpha alike) is the background shader loop's mix(col, heart, heart.a). Smoothing would thin
-    // the alpha along the edges between the outlines' triangles: it is off meanwhile.
+    // alpha alike) is the background shader loop's mix(col, heart, heart.a). Smoothing
+    // would thin the alpha along the edges between the outlines' triangles: it is off
+    // meanwhile.
     if constexpr (buildswitch::kPolygonSmooth) glDisable(GL_POLYGON_SMOOTH);
     ballProgram_->use();
     ballUniforms_.upload(*sceneInfo_);

@@ -56,8 +56,8 @@ public:
     // viewport drawn.
     GLuint accumulationTexture() const { return target_.texture(); }
 
-    // How many balls the background shader's loop draws: its float counter runs from 0 in steps of
-    // 1/50 while below 1, in single precision.
+    // How many balls the background shader's loop draws: its float counter runs from 0 in
+    // steps of 1/50 while below 1, in single precision.
     static int ballCount();
 
 private:

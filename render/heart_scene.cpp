@@ -6,6 +6,7 @@
 
 #include "base/build_switches.h"
 #include "geometry/interleaved_geometry.h"
+#include "geometry/mesh_cache.h"
 #include "render/background.h"
 #include "render/drawable.h"
 #include "render/gl_loader.h"
@@ -23,8 +24,6 @@ constexpr float kFieldOfView = 50.0f;
 constexpr float kNear = 0.1f;
 constexpr float kFar = 1000.0f;
 const Vector3f kLightPosition(50.0f, 80.0f, 80.0f);
-constexpr int kHeartVertices = 15984;
-constexpr int kHeartIndices = 15984;
 constexpr int kTextureSize = 512;
 // Pixels the hearts' target reaches beyond the box that made it grow: the hearts' sway
 // moves the box by a few pixels a second.
@@ -72,21 +71,12 @@ void HeartScene::init() {
                                                           : BackgroundMode::kPerPixel);
     for (std::unique_ptr<GLFWDrawableMesh>& heart : hearts_) {
         heart = std::make_unique<GLFWDrawableMesh>(&sceneInfo_, &camera_, registry_.get(), kHeartProgram,
-                                                   RES_HEART_MESH_DATA, kHeartVertices,
-                                                   RES_HEART_MESH_INDEX, kHeartIndices);
+                                                   RES_HEART_MESH_DATA, kHeartMeshRecords,
+                                                   RES_HEART_MESH_INDEX, kHeartMeshRecords);
         heart->init();
     }
-    // Both hearts are the same mesh. Its records repeat each corner for every triangle
-    // that meets there: the distinct positions are far fewer.
-    const InterleavedGeometry& mesh = *hearts_[0]->geometry();
-    std::vector<std::array<float, 3>> corners;
-    for (int v = 0; v < mesh.vertexCount(); ++v) {
-        const float* p = mesh.vertexData() + v * mesh.floatsPerVertex() + mesh.layout().positionOffset;
-        corners.push_back({p[0], p[1], p[2]});
-    }
-    std::sort(corners.begin(), corners.end());
-    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-    for (const std::array<float, 3>& corner : corners) heartCorners_.insert(heartCorners_.end(), corner.begin(), corner.end());
+    // Both hearts are the same mesh: its corners bound both on the screen.
+    heartCorners_ = distinctCorners(*hearts_[0]->geometry());
 }
 
 void HeartScene::initUnsampledTextures() {
@@ -183,10 +173,12 @@ void HeartScene::drawFrame() {
     const PixelBox& box = heartsBox_;
     accumulateBackground();
     heartsTarget_->bind();
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x, box.y, box.width, box.height);
+    // The target is cleared whole: only the box is resolved, so the bytes are the same,
+    // and a software renderer draws a scissored clear as a rectangle, sample by sample.
     glClear(clearMask);
     passEnded(FramePass::kClear);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
     drawBackground(projectionView, backgroundCoversViewport);
     drawHearts(projectionView, heartModels);
     glDisable(GL_SCISSOR_TEST);
@@ -198,15 +190,8 @@ void HeartScene::drawFrame() {
     if (frameMask != 0) glClear(frameMask);
     passEnded(FramePass::kClear);
     if (backgroundMode_ != BackgroundMode::kNone) {
-        // Below the box, above it, and left and right beside it.
-        const int top = box.y + box.height;
-        const int right = box.x + box.width;
-        const PixelBox strips[4] = {{0, 0, width, box.y},
-                                    {0, top, width, height - top},
-                                    {0, box.y, box.x, box.height},
-                                    {right, box.y, width - right, box.height}};
         glEnable(GL_SCISSOR_TEST);
-        for (const PixelBox& strip : strips) {
+        for (const PixelBox& strip : stripsAround(box, width, height)) {
             if (strip.isEmpty()) continue;
             glScissor(strip.x, strip.y, strip.width, strip.height);
             drawBackground(projectionView, backgroundCoversViewport);

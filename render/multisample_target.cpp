@@ -41,6 +41,13 @@ PixelBox unite(const PixelBox& a, const PixelBox& b) {
     return PixelBox{x0, y0, x1 - x0, y1 - y0};
 }
 
+std::array<PixelBox, 4> stripsAround(const PixelBox& box, int width, int height) {
+    const int top = box.y + box.height;
+    const int right = box.x + box.width;
+    return {PixelBox{0, 0, width, box.y}, PixelBox{0, top, width, height - top},
+            PixelBox{0, box.y, box.x, box.height}, PixelBox{right, box.y, width - right, box.height}};
+}
+
 MultisampleTarget::MultisampleTarget() {
     glGenRenderbuffers(2, renderbuffers_);
     glGenFramebuffers(1, &framebuffer_);

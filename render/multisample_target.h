@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "base/math.h"
 #include "render/gl_loader.h"
 
@@ -22,6 +24,11 @@ PixelBox screenBox(const Matrix4f& toClip, const float* points, int count, int w
 
 // The smallest box holding both.
 PixelBox unite(const PixelBox& a, const PixelBox& b);
+
+// The rest of a `width` x `height` viewport around `box` (inside it) in four strips:
+// below the box and above it the whole width, left and right beside it the box's
+// height; a strip is empty where the box touches that edge.
+std::array<PixelBox, 4> stripsAround(const PixelBox& box, int width, int height);
 
 // A framebuffer of colour (8 bits per channel, RGBA) and depth with several samples a
 // pixel, as large as the viewport of the frame it serves, whose pixels are drawn over a

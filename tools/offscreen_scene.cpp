@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/context_hints.h"
+#include "app/glfw_context_hints.h"
 #include "render/fixed_state.h"
 #include "render/gl_loader.h"
 #include "render/heart_scene.h"

@@ -1,72 +1,30 @@
-// What the render window asks for and keeps: the context request, the swap interval and
-// the fixed GL state, recorded on their way to the window library and the driver; and
-// the loop drawing nothing while the window cannot show a frame.
+// What the application's window asks for and keeps: the context request, the swap
+// interval and the fixed GL state, recorded on their way to the window library and the
+// driver; the loop drawing nothing while the window cannot show a frame; and the text
+// for a context that cannot run the program.
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/application.h"
-#include "app/context_hints.h"
-#include "render/fixed_state.h"
+#include "app/context_request.h"
+#include "app/glfw_surface.h"
+#include "app/window_library_recorder.h"
+#include "render/fake_gl_driver.h"
+#include "render/fixed_state_checks.h"
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
 
 namespace {
 
-// What the scene's window asks of the window library: hint and value, each once. The
-// order does not matter (every hint counts at the window's creation).
-const std::map<int, int> kContextRequest = {
-    {GLFW_CONTEXT_VERSION_MAJOR, 3}, {GLFW_CONTEXT_VERSION_MINOR, 0},
-    {GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET},
-    {GLFW_SAMPLES, 0},  // the scene multisamples the hearts itself
-    {GLFW_STEREO, 0},
-};
-
-// The window hints among `calls`, hint to value; a hint given twice fails the test.
-std::map<int, int> hintsOf(const std::vector<GLCall>& calls) {
-    std::map<int, int> hints;
-    for (const GLCall& call : calls) {
-        if (call.name != "WindowHint") continue;
-        const int hint = static_cast<int>(call.values.at(0));
-        EXPECT_EQ(hints.count(hint), 0u) << "hint " << hint << " given twice";
-        hints[hint] = static_cast<int>(call.values.at(1));
-    }
-    return hints;
-}
-
-// The fixed state as the current context really has it.
-void expectFixedState() {
-    GLint depthFunc = 0, source = 0, destination = 0, front = 0, cull = 0;
-    GLfloat depthRange[2] = {-1, -1};
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    glGetIntegerv(GL_BLEND_SRC_RGB, &source);
-    glGetIntegerv(GL_BLEND_DST_RGB, &destination);
-    glGetIntegerv(GL_FRONT_FACE, &front);
-    glGetIntegerv(GL_CULL_FACE_MODE, &cull);
-    glGetFloatv(GL_DEPTH_RANGE, depthRange);
-    EXPECT_EQ(depthFunc, GL_LEQUAL);
-    EXPECT_EQ(source, GL_SRC_ALPHA);
-    EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
-    EXPECT_EQ(front, GL_CW);
-    EXPECT_EQ(cull, GL_BACK);
-    EXPECT_EQ(depthRange[0], 0.0f);
-    EXPECT_EQ(depthRange[1], 1.0f);
-    const std::pair<GLenum, const char*> enabled[] = {
-        {GL_DEPTH_TEST, "depth test"}, {GL_BLEND, "blending"}, {GL_MULTISAMPLE, "multisampling"},
-        {GL_LINE_SMOOTH, "line smoothing"}, {GL_POLYGON_SMOOTH, "polygon smoothing"},
-    };
-    for (const auto& [capability, name] : enabled) EXPECT_TRUE(glIsEnabled(capability)) << name;
-    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE)) << "face culling is left to the drawables";
-}
-
-TEST(Application, ContextRequestIsPinned) {
-    GLCallRecorder recorder(GLCallRecorder::kStateCalls);
-    requestSceneContext();
-    EXPECT_EQ(hintsOf(recorder.calls), kContextRequest);
+// The primary surface's window: the runs here go through the window library.
+GLFWwindow* primaryWindow(const GLFWApplication& application) {
+    return glfwWindowOf(*application.surfaces().front());
 }
 
 // Calls the window's size callback as the window library does when the system resizes
@@ -102,45 +60,6 @@ protected:
     ScreensaverArgs args_;
 };
 
-// The primary's window presents every few vertical blanks, as many as a frame lasts at
-// the primary monitor's refresh rate; every one with no cap or no known rate.
-TEST_F(ApplicationTest, PrimarySwapIntervalIsTheRefreshesAFrameLasts) {
-    struct Case {
-        const char* name;
-        double capInterval;
-        double refreshHz;
-        int swapInterval;
-    };
-    const Case cases[] = {
-        {"144 Hz under 60", 1.0 / 60, 144, 2},
-        {"60 Hz under 60", 1.0 / 60, 60, 1},
-        {"165 Hz under 60", 1.0 / 60, 165, 3},
-        {"refresh rate unknown", 1.0 / 60, 0, 1},
-        {"no cap", 0.0, 144, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GLCallRecorder recorder(GLCallRecorder::kStateCalls);
-        setSceneSwapInterval(c.capInterval, c.refreshHz);
-        EXPECT_EQ(recorder.only({"SwapInterval"}).size(), 1u);
-        EXPECT_EQ(recorder.calls.back().name, "SwapInterval");
-        EXPECT_EQ(recorder.calls.back().values, std::vector<float>{static_cast<float>(c.swapInterval)});
-    }
-}
-
-// Whatever state the context had before, the fixed state is what it has after.
-TEST_F(ApplicationTest, FixedStateReachesTheContext) {
-    glCullFace(GL_FRONT);
-    glFrontFace(GL_CCW);
-    glDepthFunc(GL_GREATER);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    glDepthRange(0.25, 0.75);
-    for (GLenum capability : {GL_DEPTH_TEST, GL_BLEND, GL_MULTISAMPLE, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
-        glDisable(capability);
-    setFixedGLState();
-    expectFixedState();
-}
-
 // The application's own window: the request and swap interval as recorded, and the
 // state and samples its context really has.
 TEST_F(ApplicationTest, ApplicationWindowHasThePinnedContextAndState) {
@@ -148,6 +67,7 @@ TEST_F(ApplicationTest, ApplicationWindowHasThePinnedContextAndState) {
     GLFWApplication* application = nullptr;
     {
         GLCallRecorder recorder(GLCallRecorder::kStateCalls);
+        WindowLibraryRecorder library;
         application = open();
         // The entry points were loaded afresh for the new context: only the window
         // library's calls went through the recorder.
@@ -160,9 +80,9 @@ TEST_F(ApplicationTest, ApplicationWindowHasThePinnedContextAndState) {
     ASSERT_FALSE(windowCalls.empty());
     EXPECT_EQ(windowCalls.back().name, "SwapInterval");
     EXPECT_EQ(windowCalls.back().values, std::vector<float>{1});
-    EXPECT_EQ(glfwGetWindowAttrib(application->window(), GLFW_AUTO_ICONIFY), GLFW_FALSE);
+    EXPECT_EQ(glfwGetWindowAttrib(primaryWindow(*application), GLFW_AUTO_ICONIFY), GLFW_FALSE);
 
-    ASSERT_EQ(glfwGetCurrentContext(), application->window());
+    ASSERT_EQ(glfwGetCurrentContext(), primaryWindow(*application));
     GLint samples = -1;
     GLboolean stereo = GL_TRUE;
     glGetIntegerv(GL_SAMPLES, &samples);
@@ -203,7 +123,7 @@ TEST_F(ApplicationTest, DrawsNothingWhileTheWindowCannotShowAFrame) {
     };
     for (const Hide& hide : hides) {
         const std::uint64_t before = application->framesDrawn;
-        hide.hide(application->window());
+        hide.hide(primaryWindow(*application));
         {
             GLCallRecorder recorder;
             EXPECT_TRUE(application->step());
@@ -212,7 +132,7 @@ TEST_F(ApplicationTest, DrawsNothingWhileTheWindowCannotShowAFrame) {
         EXPECT_EQ(application->framesDrawn, before) << hide.what;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << hide.what;
 
-        hide.show(application->window());
+        hide.show(primaryWindow(*application));
         {
             GLCallRecorder recorder;
             EXPECT_TRUE(application->step());
@@ -224,6 +144,30 @@ TEST_F(ApplicationTest, DrawsNothingWhileTheWindowCannotShowAFrame) {
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << hide.what;
     }
     close(application);
+}
+
+// The text for a context too old, or one without an entry point the program calls, names
+// the version and what is missing; a context that can run the program has none.
+TEST(Application, UnsupportedContextIsReported) {
+    std::string storage;
+    fake_gl::FakeDriver old = fake_gl::fullDriver(2, 1);
+    int result = glLoaderInitFrom(old.source());
+    const char* text = unsupportedContextText(result, &storage);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::strstr(text, "OpenGL 3.0 or later is required"), nullptr) << text;
+    EXPECT_NE(std::strstr(text, "provides OpenGL 2.1 Fake"), nullptr) << text;
+
+    fake_gl::FakeDriver partial = fake_gl::fullDriver(4, 5);
+    partial.library.erase("glDrawElements");
+    result = glLoaderInitFrom(partial.source());
+    text = unsupportedContextText(result, &storage);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(std::strstr(text, "4.5"), nullptr) << text;
+    EXPECT_NE(std::strstr(text, "glDrawElements"), nullptr) << text;
+
+    fake_gl::FakeDriver good = fake_gl::fullDriver(3, 0);
+    result = glLoaderInitFrom(good.source());
+    EXPECT_EQ(unsupportedContextText(result, &storage), nullptr);
 }
 
 }  // namespace

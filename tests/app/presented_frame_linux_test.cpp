@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/glfw_surface.h"
 #include "render/gl_test_fixture.h"
 #include "render/heart_scene.h"
 #include "render/offscreen_target.h"
@@ -22,6 +23,11 @@
 #include <X11/Xutil.h>
 
 namespace {
+
+// The primary surface's window: the runs here go through the window library.
+GLFWwindow* primaryWindow(const GLFWApplication& application) {
+    return glfwWindowOf(*application.surfaces().front());
+}
 
 // The window's pixels as the X server holds them: RGB, rows from the bottom (OpenGL's
 // order), so that they line up with a framebuffer read.
@@ -71,16 +77,16 @@ TEST(PresentedFrame, WindowShowsTheOffscreenFrame) {
         }
         // Away from the corner where the other checks' windows open, so that no window
         // covers this one while it is read.
-        glfwSetWindowPos(application->window(), 1900 - c.width, 1060 - c.height);
+        glfwSetWindowPos(primaryWindow(*application), 1900 - c.width, 1060 - c.height);
         HeartScene& scene = *application->surfaces().front()->scene();
         std::vector<unsigned char> shown;
         {
             DriverAllocations ignore;
             application->drawScene(c.t);
-            glfwSwapBuffers(application->window());
+            glfwSwapBuffers(primaryWindow(*application));
             glFinish();
             XSync(glfwGetX11Display(), False);
-            shown = windowPixels(application->window(), c.width, c.height);
+            shown = windowPixels(primaryWindow(*application), c.width, c.height);
         }
         EXPECT_FALSE(scene.heartsBox().isEmpty());
         std::vector<unsigned char> offscreen;

@@ -27,17 +27,17 @@ TEST(RouteToTry, FullScreenGoesWhereTheSessionIs) {
         RouteTry route;
     };
     const Case cases[] = {
-        {"X session", argsFor(M::Run, C::Automatic), false, true, RouteTry::X11},
+        {"X session", argsFor(M::Run, C::Automatic), false, true, RouteTry::GLFW},
         {"Wayland session", argsFor(M::Run, C::Automatic), true, false, RouteTry::Wayland},
-        {"Wayland with X beside it", argsFor(M::Run, C::Automatic), true, true, RouteTry::WaylandElseX11},
+        {"Wayland with X beside it", argsFor(M::Run, C::Automatic), true, true, RouteTry::WaylandElseGLFW},
         {"neither: the default socket", argsFor(M::Run, C::Automatic), false, false, RouteTry::Wayland},
-        {"--x11 in a Wayland session", argsFor(M::Run, C::X11), true, true, RouteTry::X11},
+        {"--x11 in a Wayland session", argsFor(M::Run, C::X11), true, true, RouteTry::GLFW},
         {"--wayland with X only", argsFor(M::Run, C::Wayland), false, true, RouteTry::Wayland},
         {"--wayland never falls back", argsFor(M::Run, C::Wayland), true, true, RouteTry::Wayland},
-        {"a host window is an X window", argsFor(M::Embedded, C::Wayland), true, true, RouteTry::X11},
-        {"a preview too", argsFor(M::Preview, C::Automatic), true, false, RouteTry::X11},
-        {"a window of its own", argsFor(M::Windowed, C::Automatic), true, true, RouteTry::X11},
-        {"a size of its own (bench)", argsFor(M::Run, C::Automatic, 640), true, true, RouteTry::X11},
+        {"a host window is an X window", argsFor(M::Embedded, C::Wayland), true, true, RouteTry::GLFW},
+        {"a preview too", argsFor(M::Preview, C::Automatic), true, false, RouteTry::GLFW},
+        {"a window of its own", argsFor(M::Windowed, C::Automatic), true, true, RouteTry::GLFW},
+        {"a size of its own (bench)", argsFor(M::Run, C::Automatic, 640), true, true, RouteTry::GLFW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

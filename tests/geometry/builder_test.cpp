@@ -216,6 +216,15 @@ using GeometryBuilderDeathTest = testing::Test;
 
 // A model that cannot be loaded, whatever it lacks, reaches the failure funnel as a
 // mesh-load failure and shows its box; each input is run once with each handler.
+// Two triangles of a square meet at two of its corners: four distinct corners, in
+// ascending order, from six records.
+TEST(GeometryBuilderTest, DistinctCornersOfTwoTriangles) {
+    const char* obj = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf 1//1 3//1 4//1\n";
+    InterleavedGeometry g(arraysFromText(obj, "", 1.0f));
+    ASSERT_EQ(g.vertexCount(), 6);
+    EXPECT_EQ(distinctCorners(g), (std::vector<float>{0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0}));
+}
+
 TEST(GeometryBuilderDeathTest, UnloadableModelsFailAsMeshLoads) {
     struct Case {
         const char* name;

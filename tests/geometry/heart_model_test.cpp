@@ -1,5 +1,5 @@
-// The heart model that the executable carries (RES_HEART_OBJ, RES_HEART_MTL): the figures it must
-// meet and the shape the scene relies on.
+// The heart model that the executable carries (RES_HEART_OBJ, RES_HEART_MTL): the figures
+// it must meet and the shape the scene relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "objl/model_importer.h"
 #include "platform/resources.h"
 #include "resources/resource_ids.h"
+#include "geometry/mesh_cache.h"
 
 namespace {
 
@@ -125,8 +126,8 @@ TEST_F(HeartModelTest, ImportsAsOneMeshWithItsMaterial) {
     ASSERT_TRUE(importer.importModel(RES_HEART_OBJ, RES_HEART_MTL));
     ASSERT_EQ(importer.meshes.size(), 1u);
     const objl::Mesh& mesh = importer.meshes[0];
-    EXPECT_EQ(mesh.vertices.size(), 15984u);
-    EXPECT_EQ(mesh.indices.size(), 15984u);
+    EXPECT_EQ(mesh.vertices.size(), static_cast<std::size_t>(kHeartMeshRecords));
+    EXPECT_EQ(mesh.indices.size(), static_cast<std::size_t>(kHeartMeshRecords));
     for (std::uint32_t i = 0; i < mesh.indices.size(); ++i) ASSERT_EQ(mesh.indices[i], i);
     const objl::Material& mat = mesh.material;
     EXPECT_EQ(importer.materials.size(), 1u);

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kHeartRecords = 15984;
-
 std::string resource(int id) {
     platform::ResourceBytes bytes;
     EXPECT_TRUE(platform::findResource("TEXTFILE", id, &bytes)) << id;
@@ -31,7 +29,7 @@ std::string bytesOf(const void* data, std::size_t size) {
 }
 
 TEST(MeshCacheTest, HeartCacheResources) {
-    InterleavedGeometry g(RES_HEART_MESH_DATA, kHeartRecords, RES_HEART_MESH_INDEX, kHeartRecords);
+    InterleavedGeometry g(RES_HEART_MESH_DATA, kHeartMeshRecords, RES_HEART_MESH_INDEX, kHeartMeshRecords);
     EXPECT_FALSE(g.ownsArrays());
     EXPECT_EQ(g.arrays(), nullptr);
     EXPECT_EQ(g.floatsPerVertex(), 24);
@@ -42,8 +40,8 @@ TEST(MeshCacheTest, HeartCacheResources) {
     // The views are aligned for their element types.
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(g.vertexData()) % alignof(float), 0u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(g.indexData()) % alignof(std::uint32_t), 0u);
-    for (int i = 0; i < kHeartRecords; ++i) ASSERT_EQ(g.indexData()[i], static_cast<std::uint32_t>(i));
-    for (int v = 0; v < kHeartRecords; ++v) {
+    for (int i = 0; i < kHeartMeshRecords; ++i) ASSERT_EQ(g.indexData()[i], static_cast<std::uint32_t>(i));
+    for (int v = 0; v < kHeartMeshRecords; ++v) {
         const float* r = g.vertexData() + 24 * v;
         ASSERT_NEAR(std::sqrt(r[5] * r[5] + r[6] * r[6] + r[7] * r[7]), 1.0f, 1e-5f) << v;
         const float material[] = {0.2f, 0, 0, 0.8f, 0, 0, 0.8f, 0, 0, 16};
@@ -69,8 +67,8 @@ TEST(MeshCacheTest, ViewsTheResourceBytesInPlace) {
 // records as the build.
 TEST(MeshCacheTest, HeartCacheIsRebuiltByteForByte) {
     InterleavedGeometry built(RES_HEART_OBJ, RES_HEART_MTL, 0.3f);
-    ASSERT_EQ(built.vertexCount(), kHeartRecords);
-    ASSERT_EQ(built.indexCount(), kHeartRecords);
+    ASSERT_EQ(built.vertexCount(), kHeartMeshRecords);
+    ASSERT_EQ(built.indexCount(), kHeartMeshRecords);
     ScratchDir dir;
     ASSERT_TRUE(saveCache(built, dir.path()));
     const std::string data = dir.read(kCacheDataFile);
@@ -80,7 +78,7 @@ TEST(MeshCacheTest, HeartCacheIsRebuiltByteForByte) {
     EXPECT_TRUE(data == resource(RES_HEART_MESH_DATA)) << "the vertex cache differs from the vertex resource";
     EXPECT_TRUE(index == resource(RES_HEART_MESH_INDEX)) << "the index cache differs from the index resource";
 
-    InterleavedGeometry cached(RES_HEART_MESH_DATA, kHeartRecords, RES_HEART_MESH_INDEX, kHeartRecords);
+    InterleavedGeometry cached(RES_HEART_MESH_DATA, kHeartMeshRecords, RES_HEART_MESH_INDEX, kHeartMeshRecords);
     EXPECT_EQ(std::memcmp(cached.vertexData(), built.vertexData(), built.vertexBytes()), 0);
     EXPECT_EQ(std::memcmp(cached.indexData(), built.indexData(), built.indexBytes()), 0);
 }
@@ -99,7 +97,7 @@ TEST(MeshCacheTest, SaveCacheOfACacheBackedGeometryWritesTheResourceBytes) {
         int records;
         int indices;
     };
-    for (const Case& c : {Case{kHeartRecords, kHeartRecords}, Case{7, 3}, Case{0, 0}}) {
+    for (const Case& c : {Case{kHeartMeshRecords, kHeartMeshRecords}, Case{7, 3}, Case{0, 0}}) {
         SCOPED_TRACE(c.records);
         InterleavedGeometry g(RES_HEART_MESH_DATA, c.records, RES_HEART_MESH_INDEX, c.indices);
         ScratchDir dir;
@@ -170,8 +168,8 @@ TEST(MeshCacheDeathTest, MissingOrShortCacheResourceEndsTheProcess) {
     const Case cases[] = {
         {"missing vertex resource", 9999, 1, RES_HEART_MESH_INDEX, 1},
         {"missing index resource", RES_HEART_MESH_DATA, 1, 9998, 1},
-        {"one record too many", RES_HEART_MESH_DATA, kHeartRecords + 1, RES_HEART_MESH_INDEX, kHeartRecords},
-        {"one index too many", RES_HEART_MESH_DATA, kHeartRecords, RES_HEART_MESH_INDEX, kHeartRecords + 1},
+        {"one record too many", RES_HEART_MESH_DATA, kHeartMeshRecords + 1, RES_HEART_MESH_INDEX, kHeartMeshRecords},
+        {"one index too many", RES_HEART_MESH_DATA, kHeartMeshRecords, RES_HEART_MESH_INDEX, kHeartMeshRecords + 1},
         {"negative count", RES_HEART_MESH_DATA, -1, RES_HEART_MESH_INDEX, 3},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,7 @@ TEST_F(DisplayPower, InAHostFollowsItsMapStateAndCover) {
     {
         DriverAllocations ignore;
         glfwDefaultWindowHints();
-        requestSceneContext();
+        hintSceneContext();
         child = platform::openPreviewWindow(hostWindow);
     }
     ASSERT_NE(child, nullptr);

@@ -57,7 +57,7 @@ protected:
         height_ = mode->height;
         DriverAllocations ignore;
         glfwDefaultWindowHints();
-        requestSceneContext();
+        hintSceneContext();
         cover_ = platform::openFullScreenWindow(monitor_, width_, height_, "full screen test");
         ASSERT_NE(cover_, nullptr);
         // The window's requests were only sent: the server may answer the other client

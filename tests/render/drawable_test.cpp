@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/interleaved_geometry.h"
+#include "geometry/mesh_cache.h"
 #include "geometry/shared_vertices.h"
 #include "geometry/vertex_layout.h"
 #include "render/background.h"
@@ -23,7 +24,7 @@ namespace {
 class DrawableTest : public DrawableFixture {};
 
 TEST_F(DrawableTest, MeshUploadsThreeMatricesThenTheLight) {
-    GLFWDrawableMesh heart(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX, 15984);
+    GLFWDrawableMesh heart(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, kHeartMeshRecords, RES_HEART_MESH_INDEX, kHeartMeshRecords);
     heart.init();
     const Matrix4f model = translate(-15.0f, 0.0f, 15.0f) * rotate(90.0f, Vector3f(0, 1, 0));
     heart.setModelMatrix(model);
@@ -46,7 +47,7 @@ TEST_F(DrawableTest, MeshUploadsThreeMatricesThenTheLight) {
 
     const auto draws = recorder.only({"DrawElements"});
     ASSERT_EQ(draws.size(), 1u);
-    EXPECT_EQ(draws[0].values[1], 15984.0f);
+    EXPECT_EQ(draws[0].values[1], static_cast<float>(kHeartMeshRecords));
 }
 
 // Every attribute the program reads is enabled and pointed at its place in the 96-byte
@@ -72,8 +73,8 @@ TEST_F(DrawableTest, AttributePointersIntoTheRecord) {
         if (c.sky)
             drawable = std::make_unique<GLFWDrawableSky>(&info_, &camera_, registry_.get(), program, RES_RECTANGLE_OBJ, RES_RECTANGLE_MTL, 100.0f);
         else
-            drawable = std::make_unique<GLFWDrawableMesh>(&info_, &camera_, registry_.get(), program, RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX,
-                                                          15984);
+            drawable = std::make_unique<GLFWDrawableMesh>(&info_, &camera_, registry_.get(), program, RES_HEART_MESH_DATA, kHeartMeshRecords,
+                                                          RES_HEART_MESH_INDEX, kHeartMeshRecords);
         drawable->init();
         GLCallRecorder recorder;
         drawable->draw();
@@ -100,8 +101,8 @@ TEST_F(DrawableTest, AttributePointersIntoTheRecord) {
 }
 
 TEST_F(DrawableTest, HeartsFromOneCacheOwnSeparateGeometryAndBuffers) {
-    GLFWDrawableMesh first(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX, 15984);
-    GLFWDrawableMesh second(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, 15984, RES_HEART_MESH_INDEX, 15984);
+    GLFWDrawableMesh first(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, kHeartMeshRecords, RES_HEART_MESH_INDEX, kHeartMeshRecords);
+    GLFWDrawableMesh second(&info_, &camera_, registry_.get(), "BigHeartProgram", RES_HEART_MESH_DATA, kHeartMeshRecords, RES_HEART_MESH_INDEX, kHeartMeshRecords);
     first.init();
     second.init();
     EXPECT_NE(first.geometry(), second.geometry());
@@ -112,9 +113,9 @@ TEST_F(DrawableTest, HeartsFromOneCacheOwnSeparateGeometryAndBuffers) {
     // Both upload the same shared vertices, fewer than the corners.
     const SharedVertices* shared = first.sharedVertices();
     ASSERT_NE(shared, nullptr);
-    ASSERT_EQ(shared->indices.size(), 15984u);
+    ASSERT_EQ(shared->indices.size(), static_cast<std::size_t>(kHeartMeshRecords));
     const std::size_t bytes = shared->records.size() * sizeof(float);
-    EXPECT_LT(shared->records.size(), 15984u * 24u);
+    EXPECT_LT(shared->records.size(), static_cast<std::size_t>(kHeartMeshRecords) * 24u);
     std::vector<unsigned char> a(bytes), b(bytes);
     glBindBuffer(GL_ARRAY_BUFFER, first.vertexBuffer()->getVertexBufferId());
     glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), a.data());
@@ -125,7 +126,7 @@ TEST_F(DrawableTest, HeartsFromOneCacheOwnSeparateGeometryAndBuffers) {
 
     // Every corner, read through the uploaded indices, gives the program what the
     // geometry's own corner gives it.
-    std::vector<std::uint32_t> indices(15984);
+    std::vector<std::uint32_t> indices(kHeartMeshRecords);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, first.vertexBuffer()->getIndexBufferId());
     glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * 4), indices.data());
     const std::vector<FloatRange> read = first.vertexBuffer()->readRanges();

@@ -2,14 +2,14 @@
 // Records the calls that the program makes through some entry-point table slots,
 // passing each on to the driver: the slots are wrapped while a recorder lives. A
 // recorder made with kStateCalls also records the fixed-state calls (Enable, Disable,
-// CullFace, FrontFace, DepthFunc, DepthRange, BlendFunc) and the window-library calls
-// of the context request (WindowHint, its two arguments as values; SwapInterval).
+// CullFace, FrontFace, DepthFunc, DepthRange, BlendFunc). Calls that do not go through
+// the table (the window library's, in the app tests) can be added with note().
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/context_hints.h"
 #include "render/gl_loader.h"
 
 struct GLCall {
@@ -33,8 +33,6 @@ public:
             wrap(&vgl_glDepthFunc, depthFunc, &real_.depthFunc);
             wrap(&vgl_glDepthRange, depthRange, &real_.depthRange);
             wrap(&vgl_glBlendFunc, blendFunc, &real_.blendFunc);
-            wrap(&gWindowLibraryCalls.windowHint, windowHint, &real_.windowHint);
-            wrap(&gWindowLibraryCalls.swapInterval, swapInterval, &real_.swapInterval);
         }
         wrap(&vgl_glUniformMatrix4fv, uniformMatrix4fv, &real_.uniformMatrix4fv);
         wrap(&vgl_glUniform1f, uniform1f, &real_.uniform1f);
@@ -68,8 +66,6 @@ public:
             vgl_glDepthFunc = real_.depthFunc;
             vgl_glDepthRange = real_.depthRange;
             vgl_glBlendFunc = real_.blendFunc;
-            gWindowLibraryCalls.windowHint = real_.windowHint;
-            gWindowLibraryCalls.swapInterval = real_.swapInterval;
         }
         instance() = nullptr;
     }
@@ -77,6 +73,11 @@ public:
     GLCallRecorder& operator=(const GLCallRecorder&) = delete;
 
     std::vector<GLCall> calls;
+
+    // Adds `call` to the calls of the live recorder, if any, in order with the rest.
+    static void note(GLCall call) {
+        if (instance()) instance()->calls.push_back(std::move(call));
+    }
 
     // The recorded calls whose name is one of `names`, in order.
     std::vector<GLCall> only(std::initializer_list<const char*> names) const {
@@ -107,8 +108,6 @@ private:
         PFNGLDEPTHFUNCPROC depthFunc;
         PFNGLDEPTHRANGEPROC depthRange;
         PFNGLBLENDFUNCPROC blendFunc;
-        void (*windowHint)(int, int);
-        void (*swapInterval)(int);
     };
 
     template <typename Proc>
@@ -208,14 +207,6 @@ private:
     static void VGL_APIENTRY blendFunc(GLenum source, GLenum destination) {
         record({"BlendFunc", -1, {static_cast<float>(source), static_cast<float>(destination)}, 0});
         real().blendFunc(source, destination);
-    }
-    static void windowHint(int hint, int value) {
-        record({"WindowHint", -1, {static_cast<float>(hint), static_cast<float>(value)}, 0});
-        real().windowHint(hint, value);
-    }
-    static void swapInterval(int interval) {
-        record({"SwapInterval", -1, {static_cast<float>(interval)}, 0});
-        real().swapInterval(interval);
     }
 
     bool stateCalls_ = false;

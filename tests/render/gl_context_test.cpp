@@ -3,18 +3,15 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
-#include "app/context_hints.h"
 #include "render/gl_loader.h"
+#include "render/gl_test_fixture.h"
 
 namespace {
 
 TEST(GLContext, LoaderFillsTheTableFromARealContext) {
     ASSERT_TRUE(glfwInit()) << "no display for an OpenGL context";
-    requestSceneContext();
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(64, 64, "gl context test", nullptr, nullptr);
+    GLFWwindow* window = createHiddenGLWindow(64, 64);
     ASSERT_NE(window, nullptr);
-    glfwMakeContextCurrent(window);
 
     EXPECT_EQ(glLoaderInit(), 0);
     EXPECT_GE(glLoaderVersion.major, 3);

@@ -8,58 +8,14 @@
 #include <map>
 #include <string>
 
-#include "app/application.h"
+#include "render/fake_gl_driver.h"
 #include "gl_checks_api.h"
 
 namespace {
 
-// A stand-in driver: a context query and a library export table, each a name map.
-struct FakeDriver {
-    std::map<std::string, void*> context;
-    std::map<std::string, void*> library;
-    static void* query(void* self, const char* name) {
-        auto& m = static_cast<FakeDriver*>(self)->context;
-        auto it = m.find(name);
-        return it == m.end() ? nullptr : it->second;
-    }
-    static void* exported(void* self, const char* name) {
-        auto& m = static_cast<FakeDriver*>(self)->library;
-        auto it = m.find(name);
-        return it == m.end() ? nullptr : it->second;
-    }
-    GLProcSource source() { return GLProcSource{query, exported, this}; }
-};
-
-// A context of version gMajor.gMinor; below 3.0 the version enums are rejected and
-// nothing is written, as OpenGL does.
-GLint gMajor = 0, gMinor = 0;
-void VGL_APIENTRY fakeGetIntegerv(GLenum name, GLint* data) {
-    if (gMajor < 3) return;
-    if (name == GL_MAJOR_VERSION) *data = gMajor;
-    if (name == GL_MINOR_VERSION) *data = gMinor;
-}
-
-const GLubyte* VGL_APIENTRY fakeGetString(GLenum name) {
-    static char version[32];
-    if (name != GL_VERSION) return nullptr;
-    std::snprintf(version, sizeof version, "%d.%d Fake", gMajor, gMinor);
-    return reinterpret_cast<const GLubyte*>(version);
-}
-
-void* marker(std::intptr_t value) {
-    return reinterpret_cast<void*>(value);
-}
-
-// A driver that has every entry point in its export table and a version query.
-FakeDriver fullDriver(int major, int minor) {
-    gMajor = major;
-    gMinor = minor;
-    FakeDriver driver;
-    for (const GLEntryPoint& entry : kGLEntryPoints) driver.library[entry.name] = marker(0x1000);
-    driver.library["glGetIntegerv"] = reinterpret_cast<void*>(fakeGetIntegerv);
-    driver.library["glGetString"] = reinterpret_cast<void*>(fakeGetString);
-    return driver;
-}
+using fake_gl::FakeDriver;
+using fake_gl::fullDriver;
+using fake_gl::marker;
 
 // Each name has one slot, and every name the program calls, needed or optional, has
 // one: a name missing from the table would never be loaded, a second slot never be
@@ -193,28 +149,6 @@ TEST(GLLoader, IsSupportedRule) {
         glLoaderInitFrom(driver.source());
         EXPECT_EQ(glLoaderIsSupported(c.major, c.minor), c.expected);
     }
-}
-
-TEST(GLLoader, UnsupportedContextIsReported) {
-    std::string storage;
-    FakeDriver old = fullDriver(2, 1);
-    int result = glLoaderInitFrom(old.source());
-    const char* text = unsupportedContextText(result, &storage);
-    ASSERT_NE(text, nullptr);
-    EXPECT_NE(std::strstr(text, "OpenGL 3.0 or later is required"), nullptr) << text;
-    EXPECT_NE(std::strstr(text, "provides OpenGL 2.1 Fake"), nullptr) << text;
-
-    FakeDriver partial = fullDriver(4, 5);
-    partial.library.erase("glDrawElements");
-    result = glLoaderInitFrom(partial.source());
-    text = unsupportedContextText(result, &storage);
-    ASSERT_NE(text, nullptr);
-    EXPECT_NE(std::strstr(text, "4.5"), nullptr) << text;
-    EXPECT_NE(std::strstr(text, "glDrawElements"), nullptr) << text;
-
-    FakeDriver good = fullDriver(3, 0);
-    result = glLoaderInitFrom(good.source());
-    EXPECT_EQ(unsupportedContextText(result, &storage), nullptr);
 }
 
 }  // namespace

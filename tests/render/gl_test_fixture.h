@@ -1,6 +1,6 @@
 #pragma once
-// Tests that need OpenGL: a hidden window with the screensaver's context request
-// (3.0, not core), shared by the tests of a suite, on the X display (llvmpipe).
+// Tests that need OpenGL: a hidden window with the scene's context (3.0, not core),
+// shared by the tests of a suite, on the X display (llvmpipe).
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "app/context_hints.h"
+#include "base/scene_context.h"
 #include "render/gl_loader.h"
 #include "gl_checks_api.h"
 
@@ -26,12 +26,22 @@ struct [[maybe_unused]] DriverAllocations {
 #endif
 };
 
-// Creates a hidden window with the screensaver's context request and makes its context
-// current; null when there is no display.
+// The scene's context (kSceneContext) as hints for the tests' own windows.
+inline void hintSceneContext() {
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, kSceneContext.major);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, kSceneContext.minor);
+    if (kSceneContext.loseContextOnReset) glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, GLFW_LOSE_CONTEXT_ON_RESET);
+    glfwWindowHint(GLFW_SAMPLES, kSceneContext.samples);
+    glfwWindowHint(GLFW_DEPTH_BITS, kSceneContext.depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, kSceneContext.stencilBits);
+}
+
+// Creates a hidden window with the scene's context and makes its context current; null
+// when there is no display.
 inline GLFWwindow* createHiddenGLWindow(int width, int height) {
     DriverAllocations ignore;
     glfwDefaultWindowHints();
-    requestSceneContext();
+    hintSceneContext();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     GLFWwindow* window = glfwCreateWindow(width, height, "gl test", nullptr, nullptr);
     if (window) glfwMakeContextCurrent(window);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/mesh_cache.h"
 #include "render/allocation_counter.h"
 #include "render/gl_call_recorder.h"
 #include "render/gl_test_fixture.h"
@@ -97,7 +98,7 @@ TEST_F(HeartSceneTest, HeartsStandOppositeAndSwayAsMirrorImages) {
         {"t = pi/4", kPi / 4, 5.0f, 11.0f},
         {"a week and pi/4 in", week, 5.0f, 11.0f},
     };
-    // The frame's calls as per-pixel draws it into a multisampled frame: each drawable once.
+    // What a per-pixel frame calls, drawn into a multisampled frame: each drawable once.
     scene_->setBackgroundMode(BackgroundMode::kPerPixel);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,8 +128,8 @@ TEST_F(HeartSceneTest, HeartsStandOppositeAndSwayAsMirrorImages) {
         const auto draws = recorder.only({"DrawElements"});
         ASSERT_EQ(draws.size(), 3u);
         EXPECT_EQ(draws[0].values[1], 6.0f);
-        EXPECT_EQ(draws[1].values[1], 15984.0f);
-        EXPECT_EQ(draws[2].values[1], 15984.0f);
+        EXPECT_EQ(draws[1].values[1], static_cast<float>(kHeartMeshRecords));
+        EXPECT_EQ(draws[2].values[1], static_cast<float>(kHeartMeshRecords));
     }
 }
 
@@ -180,7 +181,7 @@ TEST_F(HeartSceneTest, ResizeTakesEffectInTheNextFrame) {
         int width, height;
     };
     const Size sizes[] = {{320, 180}, {200, 200}, {96, 160}};
-    // The frame's calls as per-pixel draws it into a multisampled frame: the background once.
+    // What a per-pixel frame calls, drawn into a multisampled frame: the background once.
     scene_->setBackgroundMode(BackgroundMode::kPerPixel);
     for (const Size& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);

@@ -68,6 +68,39 @@ TEST(ScreenBox, UniteHoldsBothBoxes) {
 
 class MultisampleTargetTest : public GLTest {};
 
+// The strips and the box cover every pixel of the viewport once, wherever the box lies.
+TEST(ScreenBox, StripsAroundTheBoxCoverTheRestOnce) {
+    struct Case {
+        const char* name;
+        PixelBox box;
+    };
+    const Case cases[] = {
+        {"inside", {5, 4, 6, 3}},
+        {"at the bottom left corner", {0, 0, 6, 3}},
+        {"at the top right corner", {14, 7, 6, 3}},
+        {"the whole viewport", {0, 0, 20, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int covered[10][20] = {};
+        auto cover = [&](const PixelBox& b) {
+            for (int y = b.y; y < b.y + b.height; ++y)
+                for (int x = b.x; x < b.x + b.width; ++x) ++covered[y][x];
+        };
+        cover(c.box);
+        for (const PixelBox& strip : stripsAround(c.box, 20, 10)) {
+            if (strip.isEmpty()) continue;
+            EXPECT_GE(strip.x, 0);
+            EXPECT_GE(strip.y, 0);
+            EXPECT_LE(strip.x + strip.width, 20);
+            EXPECT_LE(strip.y + strip.height, 10);
+            cover(strip);
+        }
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 20; ++x) EXPECT_EQ(covered[y][x], 1) << "pixel " << x << ", " << y;
+    }
+}
+
 // Resolving writes the box and nothing else of the frame: a colour cleared into the
 // target's samples lands inside the box, the frame's own colour stays outside it.
 TEST_F(MultisampleTargetTest, ResolvesTheBoxOnly) {

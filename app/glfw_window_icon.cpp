@@ -1,4 +1,4 @@
-#include "app/window_icon.h"
+#include "app/glfw_window_icon.h"
 
 namespace {
 
