@@ -172,10 +172,8 @@ GLFWRoute::GLFWRoute(const ScreensaverArgs& args, int width, int height)
         // Nothing covers the monitors unless a key can end it: a program that holds the
         // keyboard (one that hangs, a game, an open menu) keeps the screen its own.
         if (monitor && !platform::takeKeyboard(kKeyboardWaitSeconds))
-            platform::exitProcess(platform::isStopRequested()
-                                      ? 0
-                                      : refuseRun("another program holds the keyboard, so a key could "
-                                                  "not end the screensaver: nothing is shown"));
+            platform::exitProcess(refuseRun("another program holds the keyboard, so a key could not end "
+                                            "the screensaver: nothing is shown"));
         // A size of zero (no monitor to measure) would only raise a second error.
         window = monitor ? platform::openFullScreenWindow(monitor, width, height, "Vestrelle")
                          : glfwCreateWindow(width, height, "Vestrelle", nullptr, nullptr);

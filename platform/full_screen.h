@@ -7,9 +7,9 @@ namespace platform {
 
 // Opens a window titled `title`, `width` x `height` pixels (the size of the monitor's
 // current mode: no mode is changed), that covers `monitor` above every other window,
-// with a context made from the current hints. On X the window is one the window manager never manages, so no
-// manager can move it to another monitor, stack a panel over it or keep it waiting for
-// the focus. Returns null when it cannot be opened (the window library said why).
+// with a context made from the current hints. On X the window is one the window
+// manager never manages, so no manager can move it to another monitor, stack a panel
+// over it or keep it waiting for the focus. Returns null when it cannot be opened (the window library said why).
 GLFWwindow* openFullScreenWindow(GLFWmonitor* monitor, int width, int height, const char* title);
 
 // Places `window` (from openFullScreenWindow) over `monitor` again, at the position and
@@ -24,8 +24,7 @@ GLFWmonitor* primaryMonitor();
 // a key can end it: on X it grabs the keyboard (on the root window, as no window of the
 // run is mapped yet), asking again while another client holds it, for at most `seconds`.
 // holdInput then moves the grab to the primary's window. False when another client held
-// it all that time, or a stop was asked for meanwhile. Always true on Windows, where the
-// full-screen window gets the input.
+// it all that time. Always true on Windows, where the full-screen window gets the input.
 bool takeKeyboard(double seconds);
 
 // Keeps every key and button coming to `window` (the primary monitor's full-screen

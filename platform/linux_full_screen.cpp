@@ -7,7 +7,6 @@
 #include <GLFW/glfw3native.h>
 
 #include "platform/full_screen.h"
-#include "platform/stop_request.h"
 
 namespace platform {
 namespace {
@@ -83,7 +82,6 @@ bool takeKeyboard(double seconds) {
     // moments, a program that hangs never does.
     constexpr double kStep = 0.1;
     for (double waited = 0.0;; waited += kStep) {
-        if (isStopRequested()) return false;
         gKeyboardOnRoot = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
                                         CurrentTime) == GrabSuccess;
         if (gKeyboardOnRoot || waited >= seconds) return gKeyboardOnRoot;

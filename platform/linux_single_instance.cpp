@@ -52,7 +52,8 @@ bool claimSingleInstance(const char* name) {
     addr.sun_family = AF_UNIX;
     std::size_t length = full.size();
     if (length > sizeof(addr.sun_path) - 1) length = sizeof(addr.sun_path) - 1;
-    std::memcpy(addr.sun_path + 1, full.data(), length);  // sun_path[0] == 0: abstract name
+    // sun_path[0] == 0: an abstract name.
+    std::memcpy(addr.sun_path + 1, full.data(), length);
     socklen_t size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), size) != 0) {
         bool taken = errno == EADDRINUSE;

@@ -231,6 +231,32 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<State> state) : state_(std::move(
 
 namespace {
 
+// Sends what is queued, waits up to `seconds` for the compositor or the wake (events
+// already queued: no wait), and dispatches what came. False when the connection failed.
+bool waitAndDispatch(wl_display* display, double seconds) {
+    int queued = 0;
+    while (wl_display_prepare_read(display) != 0) {
+        const int dispatched = wl_display_dispatch_pending(display);
+        if (dispatched < 0) return false;
+        queued += dispatched;
+    }
+    // A full socket sends the rest on the next turn; an error shows below.
+    wl_display_flush(display);
+    pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {gWakeFd, POLLIN, 0}};
+    const int timeout = seconds <= 0.0 || queued > 0 ? 0 : static_cast<int>(std::ceil(seconds * 1000.0));
+    const int ready = poll(fds, 2, timeout);
+    bool read = true;
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)))
+        read = wl_display_read_events(display) >= 0;
+    else
+        wl_display_cancel_read(display);
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+        std::uint64_t count = 0;
+        if (::read(gWakeFd, &count, sizeof count) < 0) count = 0;
+    }
+    return read && wl_display_dispatch_pending(display) >= 0 && wl_display_get_error(display) == 0;
+}
+
 // How long the compositor has to answer the first round trips at the start, in seconds:
 // one that accepts the connection and then says nothing (frozen, stopped, or a stale
 // socket whose owner hangs) must not hold the start for ever.
@@ -249,25 +275,9 @@ bool roundtripBy(wl_display* display, double deadline) {
     wl_callback* sync = wl_display_sync(display);
     if (!sync) return false;
     wl_callback_add_listener(sync, &kSyncListener, &answered);
-    bool failed = false;
-    while (!answered && !failed) {
-        if (wl_display_prepare_read(display) != 0) {
-            failed = wl_display_dispatch_pending(display) < 0;
-            continue;
-        }
+    while (!answered) {
         const double left = deadline - waylandClock();
-        if ((wl_display_flush(display) < 0 && errno != EAGAIN) || left <= 0.0) {
-            wl_display_cancel_read(display);
-            failed = true;
-            break;
-        }
-        pollfd fd = {wl_display_get_fd(display), POLLIN, 0};
-        const int ready = poll(&fd, 1, static_cast<int>(std::ceil(left * 1000.0)));
-        if (ready > 0)
-            failed = wl_display_read_events(display) < 0;
-        else
-            wl_display_cancel_read(display);
-        if (!failed) failed = wl_display_dispatch_pending(display) < 0;
+        if (left <= 0.0 || !waitAndDispatch(display, left)) break;
     }
     wl_callback_destroy(sync);
     return answered;
@@ -393,29 +403,7 @@ int WaylandDisplay::buttonPresses() const {
 }
 
 void WaylandDisplay::dispatch(double seconds) {
-    wl_display* display = state_->display;
-    if (state_->lost) return;
-    while (wl_display_prepare_read(display) != 0) {
-        if (wl_display_dispatch_pending(display) < 0) {
-            state_->lost = true;
-            return;
-        }
-    }
-    // A full socket sends the rest on the next turn; an error shows below.
-    wl_display_flush(display);
-    pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {gWakeFd, POLLIN, 0}};
-    const int timeout = seconds <= 0.0 ? 0 : static_cast<int>(std::ceil(seconds * 1000.0));
-    const int ready = poll(fds, 2, timeout);
-    if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP))) {
-        if (wl_display_read_events(display) < 0) state_->lost = true;
-    } else {
-        wl_display_cancel_read(display);
-    }
-    if (ready > 0 && (fds[1].revents & POLLIN)) {
-        std::uint64_t count = 0;
-        if (read(gWakeFd, &count, sizeof count) < 0) count = 0;
-    }
-    if (wl_display_dispatch_pending(display) < 0 || wl_display_get_error(display) != 0) state_->lost = true;
+    if (!state_->lost && !waitAndDispatch(state_->display, seconds)) state_->lost = true;
 }
 
 }  // namespace platform

@@ -79,9 +79,9 @@ if [ "$os" = linux ]; then
             set -- /p "$host"
         fi
         if [ "$who" = other ]; then
-            display=$display as_user "$exe" "$@" >"$work/session.out" 2>&1 &
+            display=$display as_user "$exe" "$@" >"$out" 2>&1 &
         else
-            DISPLAY=$display "$exe" "$@" >"$work/session.out" 2>&1 &
+            DISPLAY=$display "$exe" "$@" >"$out" 2>&1 &
         fi
         pid=$!
         started+=("$pid")
@@ -120,16 +120,18 @@ if [ "$os" = linux ]; then
             read -r who display args outcome <<<"$row"
             [ "$args" = - ] && args=""
             name="${args:-bare run} on $display as $([ "$who" = me ] && echo the same || echo another) user"
+            # A file a row: runuser, ended, says so on its way out.
+            out=$work/session${#started[@]}.out
             start_on "$who" "$display" $args
             if [ "$outcome" = draws ]; then
                 draws_on "$display" && pass "$name draws" ||
-                    fail "$name: no drawing; $(head -c 300 "$work/session.out")"
+                    fail "$name: no drawing; $(head -c 300 "$out")"
                 kill "$pid" 2>/dev/null
                 wait_exit "$pid" 10
             else
                 wait_exit "$pid" 10
-                [ "$code" = 0 ] && [ ! -s "$work/session.out" ] && pass "$name ends with 0, silently" ||
-                    fail "$name: $code; $(head -c 300 "$work/session.out")"
+                [ "$code" = 0 ] && [ ! -s "$out" ] && pass "$name ends with 0, silently" ||
+                    fail "$name: $code; $(head -c 300 "$out")"
             fi
         done
     else
