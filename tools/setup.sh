@@ -12,6 +12,8 @@ run_packages=(
   libgl-dev libgl1-mesa-dri xvfb x11-utils imagemagick
   libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxft-dev
   libwayland-dev libwayland-bin wayland-protocols libegl-dev
+  # the self-timed run: the X idle time, the buses (sd-bus), KDE's idle protocol
+  libxss-dev libsystemd-dev plasma-wayland-protocols
 )
 # What the tests, tools and releases need besides.
 test_packages=(
@@ -35,6 +37,8 @@ test_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's
   dpkg-dev lintian unzip
+  # checks of the session start-up files the install ships
+  desktop-file-utils
 )
 packages=("${run_packages[@]}")
 [ "${1:-}" = run ] || packages+=("${test_packages[@]}")
