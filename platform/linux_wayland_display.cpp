@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/scene_context.h"
+#include "platform/linux_wayland_connection.h"
 #include "platform/linux_wayland_state.h"
 
 namespace platform {
@@ -257,19 +258,13 @@ bool waitAndDispatch(wl_display* display, double seconds) {
     return read && wl_display_dispatch_pending(display) >= 0 && wl_display_get_error(display) == 0;
 }
 
-// How long the compositor has to answer the first round trips at the start, in seconds:
-// one that accepts the connection and then says nothing (frozen, stopped, or a stale
-// socket whose owner hangs) must not hold the start for ever.
-constexpr double kFirstAnswerSeconds = 2.0;
-
 void onSynced(void* data, wl_callback*, std::uint32_t) {
     *static_cast<bool*>(data) = true;
 }
 const wl_callback_listener kSyncListener = {onSynced};
 
-// Waits until the compositor has answered every request sent so far, dispatching what
-// comes meanwhile, until `deadline` on waylandClock. False when it did not answer by
-// then or the connection failed.
+}  // namespace
+
 bool roundtripBy(wl_display* display, double deadline) {
     bool answered = false;
     wl_callback* sync = wl_display_sync(display);
@@ -282,6 +277,22 @@ bool roundtripBy(wl_display* display, double deadline) {
     wl_callback_destroy(sync);
     return answered;
 }
+
+wl_display* connectWayland(std::string* shown, std::string* why) {
+    wl_log_set_handler_client(quietLog);
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    *shown = name && *name ? name : "wayland-0";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((*shown)[0] != '/' && !(runtime && *runtime)) {
+        *why = "no Wayland compositor answers at " + *shown + " (XDG_RUNTIME_DIR is not set)";
+        return nullptr;
+    }
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) *why = "no Wayland compositor answers at " + *shown;
+    return display;
+}
+
+namespace {
 
 // Releases what was bound, then the connection.
 void disconnect(WaylandDisplay::State* state) {
@@ -308,21 +319,10 @@ void disconnect(WaylandDisplay::State* state) {
 }  // namespace
 
 std::unique_ptr<WaylandDisplay> WaylandDisplay::connect(std::string* why) {
-    // The library's own complaints would be lines of their own: the one line is ours.
-    wl_log_set_handler_client(quietLog);
     auto state = std::make_unique<State>();
-    const char* name = std::getenv("WAYLAND_DISPLAY");
-    const std::string shown = name && *name ? name : "wayland-0";
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (shown[0] != '/' && !(runtime && *runtime)) {
-        *why = "no Wayland compositor answers at " + shown + " (XDG_RUNTIME_DIR is not set)";
-        return nullptr;
-    }
-    state->display = wl_display_connect(nullptr);
-    if (!state->display) {
-        *why = "no Wayland compositor answers at " + shown;
-        return nullptr;
-    }
+    std::string shown;
+    state->display = connectWayland(&shown, why);
+    if (!state->display) return nullptr;
     state->registry = wl_display_get_registry(state->display);
     wl_registry_add_listener(state->registry, &kRegistryListener, state.get());
     // The globals, then what the outputs and the seat say of themselves.
