@@ -3,15 +3,18 @@
 #   vestrelle_wayland_protocols(TARGET <target> PROTOCOLS <name>...)
 # generates each protocol's client header and glue code with wayland-scanner into the
 # build tree and adds them to <target>. The names: xdg-shell, viewporter,
-# fractional-scale-v1 (Debian's wayland-protocols), wlr-layer-shell-unstable-v1,
-# wlr-virtual-pointer-unstable-v1 (wlroots' source package, fetched by
-# tools/fetch_wlroots.sh into third_party/wlr-protocols).
+# fractional-scale-v1, ext-idle-notify-v1, idle-inhibit-unstable-v1 (Debian's
+# wayland-protocols), kde-idle (org_kde_kwin_idle, Debian's plasma-wayland-protocols),
+# wlr-layer-shell-unstable-v1, wlr-virtual-pointer-unstable-v1 (wlroots' source package,
+# fetched by tools/fetch_wlroots.sh into third_party/wlr-protocols).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WaylandClient REQUIRED IMPORTED_TARGET wayland-client)
 pkg_check_modules(WaylandEgl REQUIRED IMPORTED_TARGET wayland-egl)
 pkg_check_modules(Egl REQUIRED IMPORTED_TARGET egl)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+# Plasma's protocols come with a CMake package, not a pkg-config file.
+find_package(PlasmaWaylandProtocols REQUIRED)
 set(VESTRELLE_WLR_PROTOCOLS ${CMAKE_SOURCE_DIR}/third_party/wlr-protocols CACHE PATH
     "wlroots' protocol XML files (tools/fetch_wlroots.sh puts them here)")
 
@@ -19,6 +22,13 @@ set(vestrelle_protocol_xdg-shell ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-s
 set(vestrelle_protocol_viewporter ${WAYLAND_PROTOCOLS_DIR}/stable/viewporter/viewporter.xml)
 set(vestrelle_protocol_fractional-scale-v1
     ${WAYLAND_PROTOCOLS_DIR}/staging/fractional-scale/fractional-scale-v1.xml)
+set(vestrelle_protocol_ext-idle-notify-v1
+    ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ext-idle-notify-v1.xml)
+set(vestrelle_protocol_idle-inhibit-unstable-v1
+    ${WAYLAND_PROTOCOLS_DIR}/unstable/idle-inhibit/idle-inhibit-unstable-v1.xml)
+# NOTE: this XML and the code generated from it carry LGPL-2.1-or-later (its own
+# copyright lines); the package's copyright file says so.
+set(vestrelle_protocol_kde-idle ${PLASMA_WAYLAND_PROTOCOLS_DIR}/idle.xml)
 set(vestrelle_protocol_wlr-layer-shell-unstable-v1
     ${VESTRELLE_WLR_PROTOCOLS}/wlr-layer-shell-unstable-v1.xml)
 set(vestrelle_protocol_wlr-virtual-pointer-unstable-v1
