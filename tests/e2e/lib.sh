@@ -3,6 +3,9 @@
 # with VESTRELLE_OS set to linux or win32; Windows executables run under Wine in the
 # project's prefix. Every check needs an X display (DISPLAY, default :99).
 set -u
+# A check that sources two helper files (wayland_lib.sh, desktops_lib.sh) reads this once.
+[ -z "${e2e_lib_read:-}" ] || return 0
+e2e_lib_read=1
 exe=$1
 bin=$(cd "$(dirname "$exe")" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
