@@ -1,6 +1,7 @@
 # What `cmake --install` puts on a Linux system (and what the package carries): the
 # program in the screensaver daemon's folder, a command of the same name in bin, the
-# daemon's settings file, the manual page and the licence as the Debian copyright file.
+# daemon's settings file, the manual page and the Debian copyright file (the licence,
+# and the terms of the generated code it carries from elsewhere).
 include(GNUInstallDirs)
 
 set(VESTRELLE_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
@@ -13,8 +14,14 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install)
 file(CREATE_LINK ${link_target} ${CMAKE_BINARY_DIR}/install/vestrelle SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/install/vestrelle DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vestrelle
-        RENAME copyright)
+# The copyright file: the program's licence, then the terms of the code generated from
+# another project's protocol description that the Linux program carries.
+set(copyright_parts ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/resources/linux/copyright_generated.txt)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE licence_text)
+file(READ ${CMAKE_SOURCE_DIR}/resources/linux/copyright_generated.txt generated_text)
+file(WRITE ${CMAKE_BINARY_DIR}/install/copyright "${licence_text}\n${generated_text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyright_parts})
+install(FILES ${CMAKE_BINARY_DIR}/install/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vestrelle)
 
 # The screensaver daemon's settings file, and the manual page.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/vestrelle.xml
