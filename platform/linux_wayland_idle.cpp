@@ -14,15 +14,26 @@
 namespace platform {
 namespace {
 
-// The compositor's idle notices, on a connection of this source's own: it asks once for
-// a notice after the delay on the first seat, and counts the notices. Only the
-// compositor's timer decides; nothing here simulates activity or holds an inhibitor.
+// How long the user must have been still for the next activity to be counted, in
+// seconds. The notices say nothing of activity before the idle time they were asked
+// for, so a second, short notice watches for it: a scene shown before the delay (on
+// request) then hides at the user's next move, unless it comes in a burst with the
+// last. Longer would miss more; shorter wakes the program more often while the user
+// types.
+constexpr double kActivityQuietSeconds = 0.5;
+
+// The compositor's idle notices, on a connection of this source's own: it asks for a
+// notice after the delay on the first seat, and another after a short quiet that counts
+// activity. Only the compositor's timers decide; nothing here simulates activity or
+// holds an inhibitor.
 class WaylandIdle final : public IdleSource {
 public:
     explicit WaylandIdle(wl_display* display) : display_(display) {}
     ~WaylandIdle() override {
-        if (notification_) ext_idle_notification_v1_destroy(notification_);
-        if (timeout_) org_kde_kwin_idle_timeout_release(timeout_);
+        for (Watch& watch : watches_) {
+            if (watch.notification) ext_idle_notification_v1_destroy(watch.notification);
+            if (watch.timeout) org_kde_kwin_idle_timeout_release(watch.timeout);
+        }
         if (notifier_) ext_idle_notifier_v1_destroy(notifier_);
         if (kdeIdle_) org_kde_kwin_idle_destroy(kdeIdle_);
         if (seat_) wl_seat_destroy(seat_);
@@ -33,7 +44,8 @@ public:
     // Binds the seat and the idle globals; false when the compositor did not answer in
     // time. `*missing` is set when it answered without what is needed.
     bool bind(const char** missing);
-    // Asks for the notice after `delayMs` on the seat, with the preferred protocol.
+    // Asks for the notices after `delayMs` and after the activity's quiet on the seat,
+    // with the preferred protocol.
     void watch(std::uint32_t delayMs);
 
     const char* name() const override { return notifier_ ? "ext-idle-notify-v1" : "org_kde_kwin_idle"; }
@@ -55,10 +67,26 @@ public:
         return true;
     }
 
-    bool idle() const override { return idle_; }
-    unsigned long activityCount() const override { return activity_; }
+    bool idle() const override { return watches_[kDelay].idle; }
+    unsigned long activityCount() const override {
+        // The short watch returns from idle at any activity that the delay's does, and
+        // more; without it (a delay as short) the delay's counts.
+        return watches_[kQuiet].asked ? watches_[kQuiet].resumed : watches_[kDelay].resumed;
+    }
 
 private:
+    // One notice asked for: the delay's, and the short quiet's that counts activity.
+    struct Watch {
+        ext_idle_notification_v1* notification = nullptr;
+        org_kde_kwin_idle_timeout* timeout = nullptr;
+        bool asked = false;
+        bool idle = false;
+        unsigned long resumed = 0;
+    };
+    enum { kDelay, kQuiet };
+
+    void ask(Watch* watch, std::uint32_t ms);
+
     bool lose() {
         lost_ = true;
         return false;
@@ -80,12 +108,12 @@ private:
     static void globalRemove(void*, wl_registry*, std::uint32_t) {}
     static constexpr wl_registry_listener kRegistryListener = {global, globalRemove};
 
-    // Both protocols say the same two things.
-    static void idled(void* data) { static_cast<WaylandIdle*>(data)->idle_ = true; }
+    // Both protocols say the same two things, of one watch.
+    static void idled(void* data) { static_cast<Watch*>(data)->idle = true; }
     static void resumed(void* data) {
-        auto* self = static_cast<WaylandIdle*>(data);
-        self->idle_ = false;
-        ++self->activity_;
+        auto* watch = static_cast<Watch*>(data);
+        watch->idle = false;
+        ++watch->resumed;
     }
     static void extIdled(void* data, ext_idle_notification_v1*) { idled(data); }
     static void extResumed(void* data, ext_idle_notification_v1*) { resumed(data); }
@@ -99,11 +127,8 @@ private:
     wl_seat* seat_ = nullptr;
     ext_idle_notifier_v1* notifier_ = nullptr;
     org_kde_kwin_idle* kdeIdle_ = nullptr;
-    ext_idle_notification_v1* notification_ = nullptr;
-    org_kde_kwin_idle_timeout* timeout_ = nullptr;
-    bool idle_ = false;
+    Watch watches_[2];
     bool lost_ = false;
-    unsigned long activity_ = 0;
 };
 
 bool WaylandIdle::bind(const char** missing) {
@@ -117,17 +142,26 @@ bool WaylandIdle::bind(const char** missing) {
     return true;
 }
 
-void WaylandIdle::watch(std::uint32_t delayMs) {
+void WaylandIdle::ask(Watch* watch, std::uint32_t ms) {
+    watch->asked = true;
     if (notifier_) {
-        notification_ = ext_idle_notifier_v1_get_idle_notification(notifier_, delayMs, seat_);
-        ext_idle_notification_v1_add_listener(notification_, &kExtListener, this);
-        // The other protocol's global is not needed any more.
-        if (kdeIdle_) org_kde_kwin_idle_destroy(kdeIdle_);
-        kdeIdle_ = nullptr;
+        watch->notification = ext_idle_notifier_v1_get_idle_notification(notifier_, ms, seat_);
+        ext_idle_notification_v1_add_listener(watch->notification, &kExtListener, watch);
     } else {
-        timeout_ = org_kde_kwin_idle_get_idle_timeout(kdeIdle_, seat_, delayMs);
-        org_kde_kwin_idle_timeout_add_listener(timeout_, &kKdeListener, this);
+        watch->timeout = org_kde_kwin_idle_get_idle_timeout(kdeIdle_, seat_, ms);
+        org_kde_kwin_idle_timeout_add_listener(watch->timeout, &kKdeListener, watch);
     }
+}
+
+void WaylandIdle::watch(std::uint32_t delayMs) {
+    // The other protocol's global is not needed.
+    if (notifier_ && kdeIdle_) {
+        org_kde_kwin_idle_destroy(kdeIdle_);
+        kdeIdle_ = nullptr;
+    }
+    ask(&watches_[kDelay], delayMs);
+    const auto quietMs = static_cast<std::uint32_t>(kActivityQuietSeconds * 1000.0);
+    if (quietMs < delayMs) ask(&watches_[kQuiet], quietMs);
     wl_display_flush(display_);
 }
 
