@@ -109,7 +109,8 @@ outputs_kwin() { desk_py kwin-outputs; }
 key_kwin() { in_session "$desk/kwin/vestrelle-check-key" "$desk_script" fake-key && echo 1; }
 
 # KWin's script that lists the windows, each as a line "js: window TAG PID SCREEN X Y W H"
-# (the frame geometry in the layout) in KWin's log; TAG names one listing.
+# (the frame geometry in the layout) in KWin's log, then "js: window TAG end"; TAG names
+# one listing.
 kwin_windows_script() {
     cat >"$work/windows-$1.js" <<JS
 var c = workspace.clientList();
@@ -117,20 +118,21 @@ for (var i = 0; i < c.length; i++) {
     var g = c[i].frameGeometry;
     print("window $1 " + c[i].pid + " " + c[i].screen + " " + g.x + " " + g.y + " " + g.width + " " + g.height);
 }
+print("window $1 end");
 JS
 }
 
 # kwin_windows TAG: loads and runs a script that lists KWin's windows now (TAG new each
 # time: KWin keeps a script's name) and prints them, one a line: PID SCREEN X Y W H.
-# False when KWin did not run it.
+# False when KWin did not run it within 5 s.
 kwin_windows() {
     local tag=$1 i lines
     kwin_windows_script "$tag"
     desk_py kwin-script "$work/windows-$tag.js" "windows-$tag" >"$work/script.out" 2>&1 || return 1
-    for ((i = 0; i < 50; i++)); do
+    for ((i = 0; i < 100; i++)); do
         lines=$(sed -n "s/^js: window $tag //p" "$work/kwin.log")
-        [ -n "$lines" ] && { echo "$lines"; return 0; }
-        sleep 0.1
+        grep -qx end <<<"$lines" && { grep -vx end <<<"$lines"; return 0; }
+        sleep 0.05
     done
     return 1
 }
