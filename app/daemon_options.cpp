@@ -161,7 +161,11 @@ std::string daemonOptionsHelp() {
         "of the compositor itself, no X server needed, and falls back to the X display\n"
         "when the compositor does not answer.\n"
         "/s, /p ID and /c work as on Windows. A window id that is not one, or a word\n"
-        "after --, ends the run with code 2.\n";
+        "after --, ends the run with code 2.\n"
+        "--idle learns of idleness from the first of these that answers, and names it on\n"
+        "standard error: ext-idle-notify-v1 or org_kde_kwin_idle (Wayland compositors),\n"
+        "Mutter's idle monitor (GNOME), MIT-SCREEN-SAVER (X). It does not show while\n"
+        "another program holds idleness off, and never changes the idle settings.\n";
     return text;
 }
 
