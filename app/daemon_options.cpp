@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Monitors, X11, Wayland, Help, End };
+enum class Option { Root, WindowId, Window, Fps, Visual, Delay, MaxFps, Monitors, X11, Wayland, Idle, Help, End };
 
 struct OptionName {
     const char* name;
@@ -42,6 +42,9 @@ const OptionName kOptions[] = {
     {"wayland", Option::Wayland, nullptr, false,
      "full screen on the Wayland compositor ($WAYLAND_DISPLAY), even when an X display is set; "
      "without one, exit with code 2"},
+    {"idle", Option::Idle, "DELAY", false,
+     "stay resident and show the scene full screen whenever the session has been idle for DELAY "
+     "(such as 5m or 90s, at most 24h); hide it on activity; SIGUSR1 shows it at once"},
     {"help", Option::Help, nullptr, true, "print this text and exit"},
     {"h", Option::Help, nullptr, true, nullptr},
     // "--" alone: the scan takes the word before it looks for names.
@@ -74,6 +77,10 @@ bool parseCount(const std::string& text, int most, int* count) {
     return true;
 }
 
+// The longest delay "--idle" takes: a day. Every idle source counts it in milliseconds
+// in 32 bits at least.
+constexpr long kMostIdleSeconds = 24L * 60 * 60;
+
 // The option that `word` names, and the value given in the same word after "=".
 const OptionName* findOption(const std::string& word, std::string* inlineValue, bool* hasInline) {
     std::size_t start = word.compare(0, 2, "--") == 0 ? 2 : 1;
@@ -91,6 +98,23 @@ const OptionName* findOption(const std::string& word, std::string* inlineValue, 
 }
 
 }  // namespace
+
+bool parseIdleDelay(const std::string& text, double* seconds) {
+    std::size_t digits = 0;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+    if (digits == 0 || digits > 6 || digits + 1 != text.size()) return false;
+    const long count = std::atol(text.substr(0, digits).c_str());
+    long unit = 0;
+    switch (text[digits]) {
+    case 's': unit = 1; break;
+    case 'm': unit = 60; break;
+    case 'h': unit = 60 * 60; break;
+    default: return false;
+    }
+    if (count == 0 || count * unit > kMostIdleSeconds) return false;
+    *seconds = static_cast<double>(count * unit);
+    return true;
+}
 
 std::string daemonOptionsHelp() {
     constexpr std::size_t kColumn = 20;  // where the descriptions start
@@ -137,7 +161,11 @@ std::string daemonOptionsHelp() {
         "of the compositor itself, no X server needed, and falls back to the X display\n"
         "when the compositor does not answer.\n"
         "/s, /p ID and /c work as on Windows. A window id that is not one, or a word\n"
-        "after --, ends the run with code 2.\n";
+        "after --, ends the run with code 2.\n"
+        "--idle learns of idleness from the first of these that answers, and names it on\n"
+        "standard error: ext-idle-notify-v1 or org_kde_kwin_idle (Wayland compositors),\n"
+        "Mutter's idle monitor (GNOME), MIT-SCREEN-SAVER (X). It does not show while\n"
+        "another program holds idleness off, and never changes the idle settings.\n";
     return text;
 }
 
@@ -186,6 +214,9 @@ DaemonOptions scanDaemonOptions(const std::vector<std::string>& words, const cha
             } else if (option->option == Option::WindowId) {
                 options.refusal = windowIdRefusal("", "after " + word);
                 continue;
+            } else if (option->option == Option::Idle) {
+                options.refusal = idleDelayRefusal("", word);
+                continue;
             } else {
                 options.messages.push_back("option " + word + " needs a value; ignored");
                 continue;
@@ -224,6 +255,10 @@ DaemonOptions scanDaemonOptions(const std::vector<std::string>& words, const cha
                 args->sceneOnEveryMonitor = value == "all";
             else
                 options.messages.push_back("\"" + value + "\" after " + word + " is not primary or all; ignored");
+            break;
+        case Option::Idle:
+            // A resident that would show at a time nobody meant is worse than none.
+            if (!parseIdleDelay(value, &args->idleSeconds)) options.refusal = idleDelayRefusal(value, word);
             break;
         case Option::X11: args->windowRoute = WindowRouteChoice::X11; break;
         case Option::Wayland: args->windowRoute = WindowRouteChoice::Wayland; break;
@@ -268,6 +303,14 @@ void applyDaemonOptions(const DaemonOptions& options, ScreensaverArgs* args) {
         args->mode = ScreensaverMode::Windowed;
         args->hostWindow = 0;
         break;
+    }
+    // The self-timed run covers the screen by itself, at times of its own choosing.
+    if (args->idleSeconds > 0.0 && args->refusal.empty()) {
+        if (target == DaemonOptions::Target::Root && options.target == DaemonOptions::Target::None)
+            args->refusal = "--idle: XSCREENSAVER_WINDOW is set, so a screensaver daemon runs this program and "
+                            "decides when it shows";
+        else if (args->mode != ScreensaverMode::Run)
+            args->refusal = "--idle shows the scene full screen by itself: it takes no window to draw in and no /p or /c";
     }
     // A window id that is none refuses the run whatever came after it.
     if (!options.refusal.empty()) args->refusal = options.refusal;

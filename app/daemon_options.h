@@ -51,5 +51,9 @@ DaemonOptions scanDaemonOptions(const std::vector<std::string>& words, const cha
 // "--window" in a window of its own. A target whose window id is none sets the refusal.
 void applyDaemonOptions(const DaemonOptions& options, ScreensaverArgs* args);
 
+// Reads the delay of "--idle": a whole number from 1 with the unit right after it, "s",
+// "m" or "h", at most a day. False for anything else (no unit, zero, a sign, a fraction).
+bool parseIdleDelay(const std::string& text, double* seconds);
+
 // The text "--help" prints, made from the table of options.
 std::string daemonOptionsHelp();

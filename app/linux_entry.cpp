@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/daemon_options.h"
+#include "app/idle_run.h"
 #include "app/screensaver_args.h"
 #include "app/screensaver_main.h"
 #include "platform/host_window.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     applyDaemonOptions(options, &args);
+    if (args.idleSeconds > 0.0 && args.refusal.empty()) return runIdle(args, words);
     if (args.mode == ScreensaverMode::Embedded && args.hostWindow == 0 && args.refusal.empty())
         args.hostWindow = platform::rootWindow();
     return runScreensaver(args, nullptr, 0);

@@ -13,6 +13,9 @@ std::string quotedValue(const std::string& value);
 // ("after /p", "in XSCREENSAVER_WINDOW"): the value as quotedValue shows it.
 std::string windowIdRefusal(const std::string& value, const std::string& source);
 
+// The line that refuses a run for `value` after `option` ("--idle"), which is no delay.
+std::string idleDelayRefusal(const std::string& value, const std::string& option);
+
 // Prints `why` as the one line that refuses a run, on standard error, and returns the
 // exit code of a refused run (2).
 int refuseRun(const std::string& why);

@@ -47,6 +47,9 @@ struct ScreensaverArgs {
     int ownWindowHeight = 0;
     // When above 0: the run ends after this many seconds of frames.
     double seconds = 0.0;
+    // When above 0 ("--idle"): the self-timed run, which stays resident and shows the
+    // scene full screen once the session has been idle this many seconds.
+    double idleSeconds = 0.0;
     // Why the run must not start (a host window that is no window id), one line
     // naming the value; empty when it may.
     std::string refusal;

@@ -29,3 +29,16 @@ if(NOT rc EQUAL 0)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${man_page})
 install(FILES ${CMAKE_BINARY_DIR}/vestrelle.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# What a desktop needs to start the self-timed run with the session, off until the user
+# turns it on: a systemd user unit, and an XDG autostart entry to copy into
+# ~/.config/autostart. Both name the program by the prefix given at install time, so
+# they are made then.
+foreach(startup vestrelle-idle.service vestrelle-idle.desktop)
+  install(CODE "
+    set(bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    configure_file(${CMAKE_SOURCE_DIR}/resources/linux/${startup}.in
+                   ${CMAKE_BINARY_DIR}/install/${startup} @ONLY)")
+endforeach()
+install(FILES ${CMAKE_BINARY_DIR}/install/vestrelle-idle.service DESTINATION lib/systemd/user)
+install(FILES ${CMAKE_BINARY_DIR}/install/vestrelle-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/vestrelle)

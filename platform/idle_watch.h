@@ -62,4 +62,9 @@ std::unique_ptr<IdleSource> openIdleSource(double delaySeconds, std::string* tri
 // session bus. Those that do not answer are left out.
 std::vector<std::unique_ptr<ShowBlocker>> openShowBlockers();
 
+// Where a screensaver daemon already starts the session's screensavers (XScreenSaver on
+// the X display, xsecurelock run by the user), one line that says so and how to add this
+// program to it; empty when none does.
+std::string screensaverDaemon();
+
 }  // namespace platform

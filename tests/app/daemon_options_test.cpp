@@ -275,6 +275,62 @@ TEST(ScanDaemonOptions, ReadsTheFrameRateCap) {
 
 namespace {
 
+// The self-timed run's delay: what a user types, and the one line a bad value gets.
+TEST(ApplyDaemonOptions, ReadsTheIdleDelay) {
+    struct IdleCase {
+        std::vector<std::string> words;
+        const char* saverWindow;
+        double idleSeconds;  // 0: none taken
+        const char* refusal;  // "" when the run may start
+    };
+    const IdleCase cases[] = {
+        {{"--idle", "5m"}, nullptr, 300, ""},
+        {{"--idle=90s"}, nullptr, 90, ""},
+        {{"-idle", "2s", "--monitors", "primary", "--max-fps", "20"}, nullptr, 2, ""},
+        {{"--idle", "1h"}, nullptr, 3600, ""},
+        {{"--idle", "24h"}, nullptr, 86400, ""},
+        {{"--idle", "1440m"}, nullptr, 86400, ""},
+        {{"--idle", "5m", "/s"}, nullptr, 300, ""},
+        {{"--idle", ""}, nullptr, 0, "\"\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle"}, nullptr, 0, "\"\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "0s"}, nullptr, 0, "\"0s\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "0"}, nullptr, 0, "\"0\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "-5m"}, nullptr, 0, "\"-5m\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "+5m"}, nullptr, 0, "\"+5m\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "300"}, nullptr, 0, "\"300\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "5 m"}, nullptr, 0, "\"5 m\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "1.5m"}, nullptr, 0, "\"1.5m\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "5min"}, nullptr, 0, "\"5min\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "soon"}, nullptr, 0, "\"soon\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle=25h"}, nullptr, 0, "\"25h\" after --idle=25h is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "86401s"}, nullptr, 0, "\"86401s\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "99999999999s"}, nullptr, 0,
+         "\"99999999999s\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+        {{"--idle", "5m", "--root"}, nullptr, 300,
+         "--idle shows the scene full screen by itself: it takes no window to draw in and no /p or /c"},
+        {{"--idle", "5m", "--window"}, nullptr, 300,
+         "--idle shows the scene full screen by itself: it takes no window to draw in and no /p or /c"},
+        {{"--idle", "5m", "/p", "1234"}, nullptr, 300,
+         "--idle shows the scene full screen by itself: it takes no window to draw in and no /p or /c"},
+        {{"--idle", "5m"}, "0x40000c", 300,
+         "--idle: XSCREENSAVER_WINDOW is set, so a screensaver daemon runs this program and decides when it "
+         "shows"},
+        // The bad value is what the user must hear of, not what else is wrong.
+        {{"--idle", "x", "--root"}, nullptr, 0, "\"x\" after --idle is not a delay from 1s to 24h (such as 5m or 90s)"},
+    };
+    for (const IdleCase& c : cases) {
+        std::string line;
+        for (const std::string& word : c.words) line += "[" + word + "]";
+        SCOPED_TRACE(line + (c.saverWindow ? " with XSCREENSAVER_WINDOW" : ""));
+        ScreensaverArgs args;
+        const DaemonOptions options = scanDaemonOptions(c.words, c.saverWindow, &args);
+        applyDaemonOptions(options, &args);
+        EXPECT_EQ(args.idleSeconds, c.idleSeconds);
+        EXPECT_EQ(args.refusal, c.refusal);
+        EXPECT_TRUE(options.messages.empty());
+    }
+}
+
 // The help is made from the table the scanner reads: each option it takes is listed, at
 // the start of a line, with its value's name where it takes one; no line is wider than
 // a terminal's 80 columns.
@@ -289,6 +345,7 @@ TEST(DaemonOptionsHelp, ListsEveryOptionTheScanTakes) {
         {"--fps", "  --fps "},            {"--visual", "  --visual NAME "},     {"--delay", "  --delay N "},
         {"--max-fps", "  --max-fps N "},  {"--monitors", "  --monitors WHICH "}, {"--help", "  -h, --help "},
         {"-h", "  -h, --help "},          {"--x11", "  --x11 "},                {"--wayland", "  --wayland "},
+        {"--idle", "  --idle DELAY "},
     };
     for (const Listed& l : listed) {
         SCOPED_TRACE(l.word);

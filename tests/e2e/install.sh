@@ -17,7 +17,8 @@ for prefix in /usr /opt/vestrelle; do
     top="$root$prefix"
     missing=
     for file in libexec/xscreensaver/vestrelle bin/vestrelle share/xscreensaver/config/vestrelle.xml \
-        share/man/man6/vestrelle.6.gz; do
+        share/man/man6/vestrelle.6.gz lib/systemd/user/vestrelle-idle.service \
+        share/vestrelle/vestrelle-idle.desktop; do
         [ -e "$top/$file" ] || missing="$missing $file"
     done
     [ -z "$missing" ] && pass "$prefix: every file installed under DESTDIR" || fail "$prefix: missing$missing"
@@ -33,7 +34,39 @@ for prefix in /usr /opt/vestrelle; do
     fi
 done
 
-# The manual page (from the last installation).
+# The files that start the self-timed run with the session name the program where this
+# installation put it, and pass the checks of the tools that read them. The unit's check
+# wants its command to exist, so it reads an installation made where it lands.
+real="$work/real"
+if DESTDIR= cmake --install "$build" --prefix "$real" >"$work/install.out" 2>&1; then
+    unit=$real/lib/systemd/user/vestrelle-idle.service
+    entry=$real/share/vestrelle/vestrelle-idle.desktop
+    grep -qxF "ExecStart=$real/bin/vestrelle --idle \${VESTRELLE_IDLE_DELAY}" "$unit" &&
+        grep -qxF "Exec=$real/bin/vestrelle --idle 5m" "$entry" &&
+        pass "the unit and the autostart entry run $real/bin/vestrelle --idle" ||
+        fail "the unit or the entry runs something else: $(grep -h '^Exec' "$unit" "$entry")"
+    if out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$out" ]; then
+        pass "the autostart entry passes desktop-file-validate"
+    else
+        fail "desktop-file-validate: $out"
+    fi
+    mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+    if out=$(XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user --man=no verify "$unit" 2>&1) && [ -z "$out" ]; then
+        pass "the user unit passes systemd-analyze verify"
+    else
+        fail "systemd-analyze verify: $out"
+    fi
+    # Off until the user turns it on: nothing in an autostart folder, no unit enabled.
+    if [ -z "$(find "$real" "$root" -path '*autostart*' -o -path '*.wants*' | head -n 1)" ]; then
+        pass "nothing starts with the session until the user turns it on"
+    else
+        fail "installed on: $(find "$real" "$root" -path '*autostart*' -o -path '*.wants*')"
+    fi
+else
+    fail "cmake --install --prefix $real failed: $(tail -n 5 "$work/install.out")"
+fi
+
+# The manual page (from the last installation under DESTDIR).
 page="$top/share/man/man6/vestrelle.6.gz"
 warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >"$work/man.txt")
 if [ -z "$warnings" ] && grep -q XSCREENSAVER_WINDOW "$work/man.txt" && grep -q "EXIT STATUS" "$work/man.txt"; then
