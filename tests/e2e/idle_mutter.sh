@@ -8,7 +8,9 @@
 # (HasInhibition(4)) and GNOME's shield (ActiveChanged).
 # "Shown" is what the process table and the compositor say: the resident runs a child of
 # its own (a vestrelle process), and Mutter configures that child's full-screen surface at
-# the monitor's size (its VESTRELLE_WAYLAND_REPORT line); "hidden" is that child gone. The
+# the monitor's size and scale as Mutter reports them (the child's VESTRELLE_WAYLAND_REPORT
+# line); "hidden" is that child gone. After GNOME's shield the scene waits for activity
+# (an unlock is some) before it counts the delay again. The
 # resident's own words ("vestrelle: idle: showing") are held to it too.
 # Each row prints what it measured, in ms from the moment named.
 source "$(dirname "$0")/lib.sh"
@@ -78,6 +80,10 @@ t0=$(date +%s%N)
 start_headless_mutter 640x360 MUTTER_DEBUG_RESET_IDLETIME=1 || finish
 pass "Mutter up in $(( ($(date +%s%N) - t0) / 1000000 )) ms, with the session manager's stand-in: $(tail -n 1 "$work/session-manager.out")"
 
+# The monitor as Mutter reports it: "WxH scale S", as the program's reports say it.
+monitor=$(desk_py mutter-monitors | awk 'NR == 1 {print $2, "scale", $3}')
+[ "${monitor%% *}" = 640x360 ] || { fail "Mutter reports its monitor as \"$monitor\""; finish; }
+
 exec {tick}<> <(:)
 # Sets $now to the time in ms, without starting a process.
 clock() { local t=${EPOCHREALTIME/./}; now=$((t / 1000)); }
@@ -129,7 +135,7 @@ start_resident() {
     started+=("$pid")
     local i
     for ((i = 0; i < 100; i++)); do
-        grep -q '^vestrelle: idle: ' "$work/$name.out" && break
+        grep -q '^vestrelle: idle: ' "$work/$name.out" 2>/dev/null && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -143,7 +149,8 @@ start_resident() {
 }
 
 said() { grep -c "^vestrelle: idle: $1" "$work/$name.out"; }
-surfaces() { grep -c '^vestrelle: wayland: Meta-0 640x360 ' "$work/$name.out"; }
+# The program's reports of a surface configured at the monitor's size and scale.
+surfaces() { grep -c "^vestrelle: wayland: [^ ]* $monitor " "$work/$name.out"; }
 
 # expect_shown WHAT FROM: the scene shows about the delay after FROM (ms), neither
 # $early_ms before nor $late_ms after; then the resident says so and Mutter configures
@@ -258,8 +265,8 @@ logind|logind's BlockInhibited with idle
 policy-agent|Plasma's policy agent, HasInhibition(4)
 BLOCKERS
 
-# GNOME's shield hides a shown scene and keeps it away while up; the delay counts again
-# from its end.
+# GNOME's shield hides a shown scene and keeps it away while up; after it, activity
+# starts the delay again.
 if start_stand_in screen-shield && start_resident shield; then
     activity
     if expect_shown "shield: from activity" "$act"; then
@@ -267,9 +274,10 @@ if start_stand_in screen-shield && start_resident shield; then
         clock
         expect_hidden "shield: up while shown" "$now"
         expect_not_shown "shield: up" $((delay_s * 2))
+        # Down again after an unlock, which is the user's activity.
         stand_in screen-shield off
-        clock
-        expect_shown "shield: down" "$now"
+        activity
+        expect_shown "shield: down, then activity" "$act"
     fi
     expect_term "shield"
 fi
