@@ -113,6 +113,11 @@ elif what == "mutter-key":
             time.sleep(0.05)
     print(sent)
     session.Stop()
+elif what == "mutter-activity":
+    # What stands for the user's activity in Mutter's idle monitor (Mutter started with
+    # MUTTER_DEBUG_RESET_IDLETIME=1).
+    name = "org.gnome.Mutter.IdleMonitor"
+    dbus.Interface(bus.get_object(name, "/org/gnome/Mutter/IdleMonitor/Core"), name).ResetIdletime()
 elif what == "kwin-outputs":
     # Each output: NAME WxH (real pixels: the layout's size times the scale) SCALE X Y
     # and the layout's W H.

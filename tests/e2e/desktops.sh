@@ -26,9 +26,7 @@ need_tools mutter kwin_wayland
 export VESTRELLE_WAYLAND_REPORT=1
 
 start_mutter() {
-    start_session mutter vestrelle-mutter org.gnome.Mutter.DisplayConfig GSETTINGS_BACKEND=memory \
-        mutter --wayland --headless --no-x11 --wayland-display vestrelle-mutter \
-        --virtual-monitor 1920x1080 --virtual-monitor 640x360 || return 1
+    start_headless_mutter "1920x1080 640x360" || return 1
     desk_py mutter-scales Meta-0=2 Meta-1=1 >"$work/scales.out" 2>&1 ||
         { fail "Mutter: scales 2 and 1 not taken: $(tail -n 2 "$work/scales.out")"; return 1; }
 }

@@ -40,7 +40,9 @@ desk_py() {
 # start_session NAME SOCKET BUS_NAME [VAR=VALUE...] COMMAND...: the compositor COMMAND in a
 # session bus of its own, its log in $work/NAME.log; ready when the Wayland socket
 # SOCKET is there and BUS_NAME is owned on the bus. Sets $session_pid (dbus-run-session),
-# $comp_pid (the compositor), $bus and $socket.
+# $comp_pid (the compositor), $bus and $socket. When $session_first names a file, the
+# session's shell sources it before it starts the compositor (for services the compositor
+# looks for at its start).
 start_session() {
     local name=$1 wanted_socket=$2 bus_name=$3 i
     shift 3
@@ -50,9 +52,11 @@ start_session() {
     bus=
     env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$desk" \
         HOME="$desk/home" XDG_CONFIG_HOME="$desk/home/config" XDG_DATA_HOME="$desk/home/data" \
-        XDG_CACHE_HOME="$desk/home/cache" \
+        XDG_CACHE_HOME="$desk/home/cache" SESSION_FIRST="${session_first:-}" \
         dbus-run-session -- bash -c 'echo $$ >"$XDG_RUNTIME_DIR/pid"
-            echo "$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/bus"; exec env "$@"' compositor "$@" \
+            echo "$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/bus"
+            [ -z "$SESSION_FIRST" ] || . "$SESSION_FIRST"
+            exec env -u SESSION_FIRST "$@"' compositor "$@" \
         >"$work/$name.log" 2>&1 &
     session_pid=$!
     for ((i = 0; i < 300; i++)); do
@@ -80,6 +84,17 @@ stop_session() {
     fi
     session_pid=
     comp_pid=
+}
+
+# start_headless_mutter "WxH..." [VAR=VALUE...]: Mutter with no X11 and a virtual monitor
+# of each size (Meta-0, Meta-1...), the variables in its environment, on the Wayland
+# socket vestrelle-mutter.
+start_headless_mutter() {
+    local size monitors=()
+    for size in $1; do monitors+=(--virtual-monitor "$size"); done
+    shift
+    start_session mutter vestrelle-mutter org.gnome.Mutter.DisplayConfig GSETTINGS_BACKEND=memory "$@" \
+        mutter --wayland --headless --no-x11 --wayland-display vestrelle-mutter "${monitors[@]}"
 }
 
 # KWin's binary carries a file capability that some containers refuse to exec; a plain
