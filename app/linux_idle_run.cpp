@@ -174,6 +174,11 @@ int runIdle(const ScreensaverArgs& args, const std::vector<std::string>& words) 
     say("the scene shows after " + delayText(args.idleSeconds) + " idle (source: " + source->name() + ")");
     for (const std::unique_ptr<platform::ShowBlocker>& blocker : blockers)
         say(std::string("it does not show while blocked by ") + blocker->name());
+    // GNOME's shield goes over everything at its own delay and takes the scene with it.
+    const double desktopDelay = platform::desktopIdleDelaySeconds();
+    if (desktopDelay > 0.0 && args.idleSeconds >= desktopDelay)
+        say("GNOME blanks the screen after " + delayText(desktopDelay) + " idle, before this delay: the scene "
+            "would not show (Settings, Power, Screen Blank)");
 
     ResidentSignals signals;
     const std::string program = ownProgram();

@@ -62,6 +62,12 @@ std::unique_ptr<IdleSource> openIdleSource(double delaySeconds, std::string* tri
 // session bus. Those that do not answer are left out.
 std::vector<std::unique_ptr<ShowBlocker>> openShowBlockers();
 
+// GNOME's own idle delay, after which its shield covers the screen (the desktop's
+// session idle-delay setting), in seconds; 0 when GNOME's shield is not on the session
+// bus, the delay cannot be read, or it is "never". It starts a short-lived process: call
+// it once, at start.
+double desktopIdleDelaySeconds();
+
 // Where a screensaver daemon already starts the session's screensavers (XScreenSaver on
 // the X display, xsecurelock run by the user), one line that says so and how to add this
 // program to it; empty when none does.

@@ -18,12 +18,6 @@ std::unique_ptr<IdleSource> openWaylandIdleSource(double delaySeconds, std::stri
 // linux_dbus_idle.cpp: Mutter's idle monitor on the session bus.
 std::unique_ptr<IdleSource> openMutterIdleSource(double delaySeconds, std::string* why);
 
-// linux_dbus_idle.cpp: GNOME's own idle delay, after which its shield covers the screen
-// (org.gnome.desktop.session idle-delay, read with the gsettings tool), in seconds; 0 when
-// GNOME's shield is not on the session bus, the delay cannot be read, or it is "never".
-// It starts a short-lived process: call it once, at start.
-double desktopIdleDelaySeconds();
-
 // linux_x_idle.cpp: MIT-SCREEN-SAVER on the X display named by DISPLAY.
 std::unique_ptr<IdleSource> openXScreenSaverIdleSource(double delaySeconds, std::string* why);
 

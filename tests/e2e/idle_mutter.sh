@@ -122,13 +122,16 @@ activity() {
     act=$now
 }
 
+# Variables of the resident's environment besides the session's, VAR=VALUE each.
+resident_env=()
+
 # Starts the resident as run NAME and waits for its first line, which must name Mutter's
 # idle monitor as its source.
 start_resident() {
     name=$1
     # (env execs the program: $pid is its own)
     env -u DISPLAY WAYLAND_DISPLAY="$socket" XDG_RUNTIME_DIR="$desk" DBUS_SESSION_BUS_ADDRESS="$bus" \
-        "$exe" --idle ${delay_s}s >"$work/$name.out" 2>&1 &
+        "${resident_env[@]}" "$exe" --idle ${delay_s}s >"$work/$name.out" 2>&1 &
     pid=$!
     started+=("$pid")
     local i
@@ -161,16 +164,17 @@ expect_shown() {
         fail "$what: not shown within $((delay_s + 3)) s; output: $(tail -n 4 "$work/$name.out")"
         return 1
     fi
-    local took=$((at - from))
-    if [ "$at" -lt $((want - early_ms)) ] || [ "$at" -gt $((want + late_ms)) ]; then
+    local took=$((at - from)) started=$at
+    for ((i = 0; i < 200; i++)); do
+        [ "$(surfaces)" -gt "$surfaces_before" ] && break
+        sleep 0.05
+    done
+    clock
+    if [ "$started" -lt $((want - early_ms)) ] || [ "$started" -gt $((want + late_ms)) ]; then
         fail "$what: shown $took ms after it, not about ${delay_s} s"
     else
-        pass "$what: shown $took ms after it (delay ${delay_s} s)"
+        pass "$what: shown $took ms after it (delay ${delay_s} s; Mutter configured its surface $((now - want)) ms after the delay)"
     fi
-    for ((i = 0; i < 100; i++)); do
-        [ "$(surfaces)" -gt "$surfaces_before" ] && break
-        sleep 0.1
-    done
     [ "$(surfaces)" -gt "$surfaces_before" ] && [ "$(said showing)" -gt 0 ] ||
         fail "$what: the child runs, but Mutter configured no 640x360 surface of it or the resident did not say so; output: $(tail -n 4 "$work/$name.out")"
 }
@@ -278,7 +282,26 @@ if start_stand_in screen-shield && start_resident shield; then
         expect_shown "shield: down, then activity" "$act"
     fi
     expect_term "shield"
+    # GNOME's own delay (300 s unless set) is longer than the one asked for: nothing said.
+    [ "$(said "GNOME blanks")" = 0 ] && pass "shield: GNOME's own delay is longer: nothing said of it" ||
+        fail "shield: the resident spoke of GNOME's delay: $(grep 'GNOME blanks' "$work/$name.out")"
 fi
+
+# Where GNOME's own delay is not longer than the one asked for, its shield comes first:
+# the resident says so once at its start.
+mkdir -p "$work/gnome-config/glib-2.0/settings"
+printf '[org/gnome/desktop/session]\nidle-delay=uint32 2\n' >"$work/gnome-config/glib-2.0/settings/keyfile"
+resident_env=(GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$work/gnome-config")
+if start_resident gnome-delay; then
+    for ((i = 0; i < 30; i++)); do [ "$(said "GNOME blanks")" -gt 0 ] && break; nap 0.1; done
+    if [ "$(said "GNOME blanks the screen after 2 s idle")" = 1 ]; then
+        pass "GNOME's delay of 2 s: $(grep 'GNOME blanks' "$work/$name.out")"
+    else
+        fail "GNOME's delay of 2 s: not said once; output: $(tail -n 4 "$work/$name.out")"
+    fi
+    expect_term "gnome-delay"
+fi
+resident_env=()
 kill "$stand_in_pid" 2>/dev/null
 
 finish

@@ -39,7 +39,8 @@ gone_ms=1000
 key_allowance_ms=1500
 # The show-hide cycles on sway: at most this many, within this many seconds.
 cycles_max=200
-cycles_seconds=30
+# VESTRELLE_IDLE_CYCLE_SECONDS gives them longer (a run of all 200 takes minutes here).
+cycles_seconds=${VESTRELLE_IDLE_CYCLE_SECONDS:-30}
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
