@@ -178,8 +178,10 @@ awk '{print $3}' "$work/files.txt" | sort >"$work/packaged.txt"
 cmp -s "$work/staged.txt" "$work/packaged.txt" &&
     pass "the package holds what cmake --install installs ($(wc -l <"$work/staged.txt") files)" ||
     fail "package and cmake --install differ: $(diff "$work/staged.txt" "$work/packaged.txt" | grep '^[<>]' | tr '\n' ' ')"
-dpkg-deb --fsys-tarfile "$dist/$deb" | tar -xO ./usr/share/doc/vestrelle/copyright | cmp -s - "$here/LICENSE" &&
-    pass "copyright is LICENSE" || fail "copyright differs from LICENSE"
+# The licence, then the terms of the code generated from others' protocol descriptions.
+{ cat "$here/LICENSE"; echo; cat "$here/resources/linux/copyright_generated.txt"; } >"$work/copyright"
+dpkg-deb --fsys-tarfile "$dist/$deb" | tar -xO ./usr/share/doc/vestrelle/copyright | cmp -s - "$work/copyright" &&
+    pass "copyright is LICENSE and the generated code's terms" || fail "copyright differs from LICENSE and the generated code's terms"
 for field in "Package: vestrelle" "Version: $version" "Architecture: amd64"; do
     grep -qx "$field" "$work/control.txt" && pass "$field" || fail "no \"$field\": $(cat "$work/control.txt")"
 done
