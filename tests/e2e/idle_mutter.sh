@@ -134,18 +134,8 @@ start_resident() {
         "${resident_env[@]}" "$exe" --idle ${delay_s}s >"$work/$name.out" 2>&1 &
     pid=$!
     started+=("$pid")
-    local i
-    for ((i = 0; i < 100; i++)); do
-        grep -q '^vestrelle: idle: ' "$work/$name.out" 2>/dev/null && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    local first
-    first=$(grep -m 1 '^vestrelle: idle: ' "$work/$name.out")
-    if grep -q "source: Mutter's idle monitor" <<<"$first"; then
-        return 0
-    fi
-    fail "$name: the resident's first line is \"$first\"; output: $(tail -n 4 "$work/$name.out")"
+    idle_source_named "$name" "Mutter's idle monitor" && return 0
+    fail "$name: the resident does not name Mutter's idle monitor as its source; output: $(tail -n 4 "$work/$name.out")"
     return 1
 }
 

@@ -37,10 +37,10 @@ gone_ms=1000
 # The time a key takes to arrive: wtype waits 400 ms before its key (clients bind the new
 # keyboard meanwhile), KWin's key client starts a Python first.
 key_allowance_ms=1500
-# The show-hide cycles on sway: at most this many, within this many seconds.
+# The show-hide cycles on sway: at most this many, within this many seconds (200 took
+# 154 s here; VESTRELLE_IDLE_CYCLE_SECONDS gives them less for a quick look).
 cycles_max=200
-# VESTRELLE_IDLE_CYCLE_SECONDS gives them longer (a run of all 200 takes minutes here).
-cycles_seconds=${VESTRELLE_IDLE_CYCLE_SECONDS:-30}
+cycles_seconds=${VESTRELLE_IDLE_CYCLE_SECONDS:-240}
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -209,13 +209,7 @@ start_run() {
     shift 3
     t0=$(now_ms)
     run_$comp "$name" --idle "${delay}s" "$@"
-    local i
-    for ((i = 0; i < 100; i++)); do
-        grep -q '^vestrelle: idle: .*(source: ' "$work/$name.out" 2>/dev/null && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    grep -qF "after $delay s idle (source: $source)" "$work/$name.out" ||
+    idle_source_named "$name" "$source" ||
         fail "$name: the run does not name $source as its source: $(last_lines "$name")"
 }
 

@@ -76,6 +76,7 @@ activity
 start_saver idle --idle ${N}s
 resident=$pid
 t0=$(now_ms)
+idle_source_named idle MIT-SCREEN-SAVER || fail "the run did not name MIT-SCREEN-SAVER as its source"
 if ! wait_shown yes 6; then
     fail "no inhibitor: not shown within $((N + 4)) s of the last activity"
 else
@@ -87,7 +88,6 @@ else
         fail "no inhibitor: shown ${after} ms after the delay"
     fi
 fi
-grep -q "source: MIT-SCREEN-SAVER" "$work/idle.out" || fail "the run did not name MIT-SCREEN-SAVER as its source"
 
 t1=$(now_ms)
 activity

@@ -121,6 +121,18 @@ wait_exit() {
     code=running
 }
 
+# Waits up to five seconds for the self-timed run NAME (process $pid) to name the idle
+# source it took; true when that is SOURCE.
+idle_source_named() {
+    local name=$1 source=$2 i
+    for ((i = 0; i < 100; i++)); do
+        grep -q '^vestrelle: idle: .*(source: ' "$work/$name.out" 2>/dev/null && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    grep -qF "(source: $source)" "$work/$name.out"
+}
+
 # Waits up to SECONDS for a window whose name is exactly NAME; prints its id.
 wait_window() {
     local name=$1 seconds=$2 i id
