@@ -17,6 +17,7 @@
 #include "app/refusal.h"
 #include "platform/idle_watch.h"
 #include "platform/single_instance.h"
+#include "platform/stop_request.h"
 
 namespace {
 
@@ -42,14 +43,27 @@ std::string delayText(double seconds) {
 }
 
 // The signals the resident answers, read from a descriptor in its one wait: they are
-// blocked, so none interrupts anything, and the showing's process gets them unblocked.
+// blocked, so none interrupts anything, and each showing's process gets them unblocked.
+// SIGUSR1 is kept from the start, so a request that comes early is not lost (its default
+// would end the process); the stop signals only once the wait begins, as until then they
+// end the process at once with nothing to release.
 class ResidentSignals {
 public:
     ResidentSignals() {
         sigemptyset(&set_);
-        for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGCHLD}) sigaddset(&set_, signal);
+        for (int signal : {SIGUSR1, SIGCHLD}) sigaddset(&set_, signal);
         sigprocmask(SIG_BLOCK, &set_, &before_);
         descriptor_ = signalfd(-1, &set_, SFD_NONBLOCK | SFD_CLOEXEC);
+    }
+    void takeStopSignals() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaddset(&stops, signal);
+            sigaddset(&set_, signal);
+        }
+        sigprocmask(SIG_BLOCK, &stops, nullptr);
+        signalfd(descriptor_, &set_, 0);
     }
     int descriptor() const { return descriptor_; }
     const sigset_t& before() const { return before_; }
@@ -161,6 +175,8 @@ std::vector<std::string> wordsWithoutIdle(const std::vector<std::string>& words)
 }
 
 int runIdle(const ScreensaverArgs& args, const std::vector<std::string>& words) {
+    platform::catchStopSignals();
+    ResidentSignals signals;
     const std::string daemon = platform::screensaverDaemon();
     if (!daemon.empty()) return refuseRun(daemon);
     // One self-timed run per session; its showings have a guard of their own, the full
@@ -180,7 +196,7 @@ int runIdle(const ScreensaverArgs& args, const std::vector<std::string>& words) 
         say("GNOME blanks the screen after " + delayText(desktopDelay) + " idle, before this delay: the scene "
             "would not show (Settings, Power, Screen Blank)");
 
-    ResidentSignals signals;
+    signals.takeStopSignals();
     const std::string program = ownProgram();
     const std::vector<std::string> showWords = wordsWithoutIdle(words);
     IdleSchedule schedule(args.idleSeconds);
