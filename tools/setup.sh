@@ -37,8 +37,9 @@ test_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   # releases: the package's dependencies (dpkg-shlibdeps), its check, the zip's
   dpkg-dev lintian unzip
-  # checks of the session start-up files the install ships
-  desktop-file-utils
+  # checks of the session start-up files the install ships, and GNOME's idle delay read
+  # the way the self-timed run reads it
+  desktop-file-utils systemd libglib2.0-bin gsettings-desktop-schemas
 )
 packages=("${run_packages[@]}")
 [ "${1:-}" = run ] || packages+=("${test_packages[@]}")
