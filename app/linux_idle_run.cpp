@@ -1,11 +1,3 @@
-#include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -15,20 +7,15 @@
 #include "app/idle_run.h"
 #include "app/idle_schedule.h"
 #include "app/refusal.h"
+#include "base/steady_clock.h"
 #include "platform/idle_watch.h"
+#include "platform/resident.h"
 #include "platform/single_instance.h"
-#include "platform/stop_request.h"
 
 namespace {
 
 // While the scene shows, the source is looked at this often at least.
 constexpr double kShownLookSeconds = 0.25;
-
-double steadyNow() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 void say(const std::string& line) {
     std::fprintf(stderr, "vestrelle: idle: %s\n", line.c_str());
@@ -40,112 +27,6 @@ std::string delayText(double seconds) {
     if (whole % 3600 == 0) return std::to_string(whole / 3600) + " h";
     if (whole % 60 == 0) return std::to_string(whole / 60) + " min";
     return std::to_string(whole) + " s";
-}
-
-// The signals the resident answers, read from a descriptor in its one wait: they are
-// blocked, so none interrupts anything, and each showing's process gets them unblocked.
-// SIGUSR1 is kept from the start, so a request that comes early is not lost (its default
-// would end the process); the stop signals only once the wait begins, as until then they
-// end the process at once with nothing to release.
-class ResidentSignals {
-public:
-    ResidentSignals() {
-        sigemptyset(&set_);
-        for (int signal : {SIGUSR1, SIGCHLD}) sigaddset(&set_, signal);
-        sigprocmask(SIG_BLOCK, &set_, &before_);
-        descriptor_ = signalfd(-1, &set_, SFD_NONBLOCK | SFD_CLOEXEC);
-    }
-    void takeStopSignals() {
-        sigset_t stops;
-        sigemptyset(&stops);
-        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-            sigaddset(&stops, signal);
-            sigaddset(&set_, signal);
-        }
-        sigprocmask(SIG_BLOCK, &stops, nullptr);
-        signalfd(descriptor_, &set_, 0);
-    }
-    int descriptor() const { return descriptor_; }
-    const sigset_t& before() const { return before_; }
-    // The next signal that arrived, 0 when none is left.
-    int next() {
-        signalfd_siginfo info{};
-        if (read(descriptor_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
-        return static_cast<int>(info.ssi_signo);
-    }
-
-private:
-    sigset_t set_;
-    sigset_t before_;
-    int descriptor_ = -1;
-};
-
-// One showing: this program as a full-screen run in a process of its own.
-class Showing {
-public:
-    Showing(const std::string& program, const std::vector<std::string>& words, const sigset_t& signalMask) {
-        std::vector<std::string> line;
-        line.push_back(program);
-        line.insert(line.end(), words.begin(), words.end());
-        std::vector<char*> argv;
-        for (std::string& word : line) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The run answers its signals as any full-screen run does.
-            for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGCHLD}) ::signal(signal, SIG_DFL);
-            sigprocmask(SIG_SETMASK, &signalMask, nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-    }
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-    // Asks it to end; once is enough.
-    void end() {
-        if (ending_ || pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        ending_ = true;
-    }
-    // Whether it has ended (collected when it has).
-    bool ended() {
-        if (pid_ <= 0) return true;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        pid_ = -1;
-        return true;
-    }
-    // Ends it and waits for that: a full-screen run ends within a fraction of a second
-    // of SIGTERM whatever it is doing.
-    void endAndWait() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool ending_ = false;
-};
-
-// This program's file, so a showing has the name and the command line that any run of
-// it has; /proc/self/exe if it cannot be read.
-std::string ownProgram() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "/proc/self/exe";
-    path[length] = '\0';
-    return path;
-}
-
-// The poll timeout for a wait of `seconds` (negative: none), in whole milliseconds
-// rounded up, so the wake is never before the time.
-int timeoutMs(double seconds) {
-    if (seconds < 0.0) return -1;
-    return static_cast<int>(std::ceil(seconds * 1000.0));
 }
 
 double soonest(double a, double b) {
@@ -175,8 +56,7 @@ std::vector<std::string> wordsWithoutIdle(const std::vector<std::string>& words)
 }
 
 int runIdle(const ScreensaverArgs& args, const std::vector<std::string>& words) {
-    platform::catchStopSignals();
-    ResidentSignals signals;
+    platform::becomeResident();
     const std::string daemon = platform::screensaverDaemon();
     if (!daemon.empty()) return refuseRun(daemon);
     // One self-timed run per session; its showings have a guard of their own, the full
@@ -196,13 +76,12 @@ int runIdle(const ScreensaverArgs& args, const std::vector<std::string>& words) 
         say("GNOME blanks the screen after " + delayText(desktopDelay) + " idle, before this delay: the scene "
             "would not show (Settings, Power, Screen Blank)");
 
-    signals.takeStopSignals();
-    const std::string program = ownProgram();
+    platform::keepStopSignals();
     const std::vector<std::string> showWords = wordsWithoutIdle(words);
     IdleSchedule schedule(args.idleSeconds);
-    std::unique_ptr<Showing> showing;
+    std::unique_ptr<platform::Showing> showing;
     for (;;) {
-        const double now = steadyNow();
+        const double now = steadySeconds();
         // What every watched part says now.
         if (!source->update()) {
             say(std::string("the idle source (") + source->name() + ") went away; ending");
@@ -232,7 +111,7 @@ int runIdle(const ScreensaverArgs& args, const std::vector<std::string>& words) 
         }
         const bool wanted = schedule.wantsShown(now);
         if (wanted && !showing) {
-            showing = std::make_unique<Showing>(program, showWords, signals.before());
+            showing = std::make_unique<platform::Showing>(showWords);
             if (showing->started()) {
                 schedule.shown();
                 say("showing");
@@ -248,27 +127,24 @@ int runIdle(const ScreensaverArgs& args, const std::vector<std::string>& words) 
 
         // The one wait: the signals, each watched part's descriptor, and the soonest time
         // one of them or the schedule must be looked at again.
-        std::vector<pollfd> watched;
-        watched.push_back({signals.descriptor(), POLLIN, 0});
+        std::vector<int> descriptors;
         double wait = soonest(source->lookAgainIn(), schedule.nextChangeIn(now));
         // A shown scene goes at once at activity, also from a source that is read rather
         // than heard from.
         if (showing) wait = soonest(wait, kShownLookSeconds);
-        if (source->descriptor() >= 0) watched.push_back({source->descriptor(), POLLIN, 0});
+        if (source->descriptor() >= 0) descriptors.push_back(source->descriptor());
         for (const std::unique_ptr<platform::ShowBlocker>& blocker : blockers) {
-            if (blocker->descriptor() >= 0) watched.push_back({blocker->descriptor(), POLLIN, 0});
+            if (blocker->descriptor() >= 0) descriptors.push_back(blocker->descriptor());
             wait = soonest(wait, blocker->lookAgainIn());
         }
-        if (poll(watched.data(), watched.size(), timeoutMs(wait)) < 0 && errno != EINTR) break;
+        platform::waitForNews(descriptors, wait);
         bool stop = false;
-        while (const int signal = signals.next()) {
-            if (signal == SIGUSR1)
-                schedule.showAsked();
-            else if (signal != SIGCHLD)
-                stop = true;
+        for (platform::ResidentSignal signal; (signal = platform::nextResidentSignal()) != platform::ResidentSignal::None;) {
+            if (signal == platform::ResidentSignal::ShowNow) schedule.showAsked();
+            if (signal == platform::ResidentSignal::Stop) stop = true;
         }
         if (stop) break;
     }
-    if (showing) showing->endAndWait();
+    // The showing, if any, ends with the run.
     return 0;
 }

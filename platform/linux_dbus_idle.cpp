@@ -10,7 +10,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <systemd/sd-bus.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/steady_clock.h"
 #include "platform/linux_idle_sources.h"
 
 extern char** environ;
@@ -102,10 +102,7 @@ public:
     double lookAgainIn() const {
         uint64_t at = 0;
         if (sd_bus_get_timeout(bus_.get(), &at) < 0 || at == UINT64_MAX) return -1.0;
-        struct timespec now {};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const double nowUsec = static_cast<double>(now.tv_sec) * 1e6 + now.tv_nsec / 1e3;
-        return std::max(0.0, (static_cast<double>(at) - nowUsec) / 1e6);
+        return std::max(0.0, static_cast<double>(at) / 1e6 - steadySeconds());
     }
 
     bool process() {
@@ -130,12 +127,6 @@ constexpr const char* kMutterPath = "/org/gnome/Mutter/IdleMonitor/Core";
 // much later: Mutter fires one at the next input event, and a watch always armed would
 // wake the resident at every key and pointer motion of a working user.
 constexpr double kActiveRearmSeconds = 0.5;
-
-double monotonicSeconds() {
-    struct timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
 
 // Mutter's idle watch fires once the user has been idle for the delay (and again after
 // each activity); its user-active watch fires once, at the next activity, and is added
@@ -177,7 +168,7 @@ public:
     double lookAgainIn() const override {
         double in = link_.lookAgainIn();
         if (rearmAt_ > 0) {
-            const double rearm = std::max(0.0, rearmAt_ - monotonicSeconds());
+            const double rearm = std::max(0.0, rearmAt_ - steadySeconds());
             in = in < 0 ? rearm : std::min(in, rearm);
         }
         return in;
@@ -185,7 +176,7 @@ public:
 
     bool update() override {
         if (!link_.process() || lost_) return false;
-        if (rearmAt_ > 0 && monotonicSeconds() >= rearmAt_) armActive();
+        if (rearmAt_ > 0 && steadySeconds() >= rearmAt_) armActive();
         return link_.process() && !lost_;
     }
 
@@ -222,7 +213,7 @@ private:
             self->activeWatch_ = 0;
             self->idle_ = false;
             ++self->activity_;
-            self->rearmAt_ = monotonicSeconds() + kActiveRearmSeconds;
+            self->rearmAt_ = steadySeconds() + kActiveRearmSeconds;
         }
         return 0;
     }
@@ -505,10 +496,10 @@ std::string outputOf(const std::vector<const char*>& argv, double seconds) {
     close(fds[1]);
     std::string out;
     if (r == 0) {
-        const double until = monotonicSeconds() + seconds;
+        const double until = steadySeconds() + seconds;
         bool ended = false;
         while (!ended) {
-            const double left = until - monotonicSeconds();
+            const double left = until - steadySeconds();
             if (left <= 0) break;
             struct pollfd p = {fds[0], POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left * 1000) + 1) <= 0) break;

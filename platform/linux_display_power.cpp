@@ -1,11 +1,10 @@
 #include <X11/Xlib.h>
 
-#include <chrono>
-
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
 
+#include "base/steady_clock.h"
 #include "platform/display_power.h"
 
 namespace platform {
@@ -52,8 +51,7 @@ constexpr double kRaiseIntervalSeconds = 1.0;
 
 void raiseAgain(Display* display, Followed* entry) {
     if (!entry->keepOnTop) return;
-    const double now =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double now = steadySeconds();
     if (entry->lastRaise >= 0.0 && now - entry->lastRaise < kRaiseIntervalSeconds) return;
     entry->lastRaise = now;
     XErrorHandler previous = XSetErrorHandler(ignoreXError);

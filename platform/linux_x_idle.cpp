@@ -2,7 +2,6 @@
 #include <X11/extensions/scrnsaver.h>
 #include <dirent.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/steady_clock.h"
 #include "platform/linux_idle_sources.h"
 
 namespace platform {
@@ -22,12 +22,6 @@ namespace {
 constexpr double kIdleLookSeconds = 0.25;
 // The server counts its idle time in whole milliseconds.
 constexpr double kMillisecond = 0.001;
-
-double steadySeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // The server's idle time, read from MIT-SCREEN-SAVER. The extension's own notices would
 // need the server's screen-saver timeout set to the delay, which is the user's setting:
