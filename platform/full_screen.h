@@ -9,7 +9,8 @@ namespace platform {
 // current mode: no mode is changed), that covers `monitor` above every other window,
 // with a context made from the current hints. On X the window is one the window
 // manager never manages, so no manager can move it to another monitor, stack a panel
-// over it or keep it waiting for the focus. Returns null when it cannot be opened (the window library said why).
+// over it or keep it waiting for the focus. Returns null when it cannot be opened (the
+// window library said why).
 GLFWwindow* openFullScreenWindow(GLFWmonitor* monitor, int width, int height, const char* title);
 
 // Places `window` (from openFullScreenWindow) over `monitor` again, at the position and

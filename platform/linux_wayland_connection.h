@@ -19,6 +19,11 @@ constexpr double kFirstAnswerSeconds = 2.0;
 // answers.
 wl_display* connectWayland(std::string* shown, std::string* why);
 
+// Sends what is queued, waits up to `seconds` (0: not at all; events already queued: no
+// wait) for the compositor or the Wayland route's wake, and dispatches what came. False
+// when the connection failed.
+bool waitAndDispatch(wl_display* display, double seconds);
+
 // Waits until the compositor has answered every request sent so far, dispatching what
 // comes meanwhile, until `deadline` on waylandClock. False when it did not answer by
 // then or the connection failed.

@@ -232,8 +232,13 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<State> state) : state_(std::move(
 
 namespace {
 
-// Sends what is queued, waits up to `seconds` for the compositor or the wake (events
-// already queued: no wait), and dispatches what came. False when the connection failed.
+void onSynced(void* data, wl_callback*, std::uint32_t) {
+    *static_cast<bool*>(data) = true;
+}
+const wl_callback_listener kSyncListener = {onSynced};
+
+}  // namespace
+
 bool waitAndDispatch(wl_display* display, double seconds) {
     int queued = 0;
     while (wl_display_prepare_read(display) != 0) {
@@ -257,13 +262,6 @@ bool waitAndDispatch(wl_display* display, double seconds) {
     }
     return read && wl_display_dispatch_pending(display) >= 0 && wl_display_get_error(display) == 0;
 }
-
-void onSynced(void* data, wl_callback*, std::uint32_t) {
-    *static_cast<bool*>(data) = true;
-}
-const wl_callback_listener kSyncListener = {onSynced};
-
-}  // namespace
 
 bool roundtripBy(wl_display* display, double deadline) {
     bool answered = false;

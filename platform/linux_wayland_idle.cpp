@@ -1,5 +1,3 @@
-#include <poll.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -52,19 +50,8 @@ public:
     int descriptor() const override { return wl_display_get_fd(display_); }
 
     bool update() override {
-        if (lost_) return false;
-        while (wl_display_prepare_read(display_) != 0)
-            if (wl_display_dispatch_pending(display_) < 0) return lose();
-        // A full socket sends the rest on the next call; an error shows below.
-        wl_display_flush(display_);
-        pollfd fd = {wl_display_get_fd(display_), POLLIN, 0};
-        if (poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLERR | POLLHUP))) {
-            if (wl_display_read_events(display_) < 0) return lose();
-        } else {
-            wl_display_cancel_read(display_);
-        }
-        if (wl_display_dispatch_pending(display_) < 0 || wl_display_get_error(display_) != 0) return lose();
-        return true;
+        if (!lost_ && !waitAndDispatch(display_, 0.0)) lost_ = true;
+        return !lost_;
     }
 
     bool idle() const override { return watches_[kDelay].idle; }
@@ -87,10 +74,6 @@ private:
 
     void ask(Watch* watch, std::uint32_t ms);
 
-    bool lose() {
-        lost_ = true;
-        return false;
-    }
 
     static void global(void* data, wl_registry* registry, std::uint32_t id, const char* interface,
                        std::uint32_t) {
